@@ -6,3 +6,8 @@ target_link_libraries(wexla_editor_measure PRIVATE WexlaPluginCode)
 set_target_properties(wexla_editor_measure PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 find_package(X11 REQUIRED)
 target_link_libraries(wexla_editor_measure PRIVATE X11::X11)
+
+# wexla_instance_measure: time and resident memory of each further processor in a process.
+add_executable(wexla_instance_measure "${CMAKE_CURRENT_LIST_DIR}/../tests/editor-measure/InstanceMeasure.cpp")
+target_link_libraries(wexla_instance_measure PRIVATE WexlaPluginCode)
+set_target_properties(wexla_instance_measure PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")

@@ -104,6 +104,41 @@ TEST (QVArchive, TheFirstRowWithANameWins)
     EXPECT_EQ (7, data[16]);
 }
 
+TEST (QVArchive, FindsNamesStoredOutOfOrderAndKeepsTheFirstOfATwin)
+{
+    // Rows not in name order, a twin three rows apart and names that sort next to each other.
+    auto bytes = clickgen::writeArchive ({ { "m", entryBytes (1, 16) },
+                                           { "b", entryBytes (2, 17) },
+                                           { "z", entryBytes (3, 18) },
+                                           { "bb", entryBytes (4, 19) },
+                                           { "b", entryBytes (5, 20) },
+                                           { "a", entryBytes (6, 21) } });
+    const auto archive = QVArchive (bytes.data(), bytes.size());
+
+    const struct
+    {
+        const char* name;
+        uint8_t fill;
+    } cases[] = { { "a", 6 }, { "b", 2 }, { "bb", 4 }, { "m", 1 }, { "z", 3 } };
+
+    for (const auto& c : cases)
+    {
+        const uint8_t* data = nullptr;
+        uint32_t size = 0;
+        ASSERT_TRUE (archive.findEntry (c.name, data, size)) << c.name;
+        EXPECT_EQ (c.fill, data[size - 1]) << c.name;
+    }
+
+    for (const char* name : { "", "0", "ba", "c", "zz" })
+        EXPECT_FALSE (isFound (archive, name)) << name;
+
+    // The first "b" made unusable: the later twin does not stand in for it.
+    setSizeField (bytes, 6, 1, 3);
+    const auto damaged = QVArchive (bytes.data(), bytes.size());
+    EXPECT_FALSE (isFound (damaged, "b"));
+    EXPECT_TRUE (isFound (damaged, "bb"));
+}
+
 TEST (QVArchive, FailedLookupsLeaveTheResultsAlone)
 {
     const auto bytes = clickgen::writeArchive (smallArchiveEntries());
