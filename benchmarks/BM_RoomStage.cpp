@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
@@ -14,10 +19,12 @@
 #include "effects/RoomStage.h"
 #include "tests/effects/ImpulseResponseWav.h"
 
-// The room path per block at 48 kHz: the room stage as the processor runs it, the framework's
-// convolution alone with uniform and non-uniform partitions, and zita-convolver as a peer, all on the
-// same stereo impulse response. Besides the mean, every benchmark reports the 99th percentile of the
-// block times ("p99"), since a partitioned convolution does part of its work only in some blocks.
+// The room path per block at 48 kHz: the room stage as the processor runs it, beside the stage it
+// replaced (the framework's non-uniform convolution), the framework's convolution alone with uniform and
+// non-uniform partitions, and zita-convolver as a peer, all on the same stereo impulse response. Besides
+// the mean, every benchmark reports the 99th percentile of the block times ("p99"), since a partitioned
+// convolution may do part of its work only in some blocks. BM_RoomInstances measures what one more
+// room costs a process to create and prepare, in time and resident memory.
 namespace
 {
 constexpr double rate = 48000.0;
@@ -103,14 +110,65 @@ private:
     std::vector<double> times;
 };
 
-void BM_RoomStage (benchmark::State& state)
+// The room stage as it was before its own convolution: the framework's, non-uniform with a head of
+// 2048 samples, fed in slices of the prepared block size, then the same output stage.
+class FrameworkRoomStage
+{
+public:
+    FrameworkRoomStage (const void* wav, size_t numBytes)
+    {
+        convolution.loadImpulseResponse (wav, numBytes, juce::dsp::Convolution::Stereo::yes, juce::dsp::Convolution::Trim::no, 0,
+                                         juce::dsp::Convolution::Normalise::yes);
+    }
+
+    void prepare (double sampleRate, int maxBlockSize)
+    {
+        blockSize = maxBlockSize;
+        convolution.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+        convolution.reset();
+    }
+
+    float* getRoomBuffer (int channel) noexcept { return roomBuffers.getWritePointer (channel); }
+
+    void process (float* outLeft, float* outRight, int n, float r, float g) noexcept
+    {
+        auto* roomLeft = roomBuffers.getWritePointer (0);
+        auto* roomRight = roomBuffers.getWritePointer (1);
+        for (int i = 0; i < n; ++i)
+        {
+            roomLeft[i] = std::isfinite (roomLeft[i]) ? roomLeft[i] : 0.0f;
+            roomRight[i] = std::isfinite (roomRight[i]) ? roomRight[i] : 0.0f;
+        }
+
+        juce::dsp::AudioBlock<float> room (roomBuffers);
+        for (int start = 0; start < n; start += blockSize)
+        {
+            auto slice = room.getSubBlock ((size_t) start, (size_t) std::min (blockSize, n - start));
+            convolution.process (juce::dsp::ProcessContextReplacing<float> (slice));
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            outLeft[i] = (outLeft[i] + roomLeft[i] * r) * g;
+            outRight[i] = (outRight[i] + roomRight[i] * r) * g;
+        }
+    }
+
+private:
+    juce::dsp::Convolution convolution { juce::dsp::Convolution::NonUniform { 2048 } };
+    juce::AudioBuffer<float> roomBuffers { 2, RoomStage::roomBufferSize };
+    int blockSize = 0;
+};
+
+// range(0): block size; range(1): 1 for a silent room input (the room rests once its tail has died
+// away), 0 for noise.
+template <typename Stage>
+void runRoomStage (benchmark::State& state, Stage& stage, const std::function<void (float*, float*, int)>& process)
 {
     const auto blockSize = (int) state.range (0);
-    const auto& wav = roomResponseWav();
-    RoomStage stage (wav.getData(), wav.getSize());
-    stage.prepare (rate, blockSize, 0.5f, 0.5f);
-
-    const auto dry = noise (blockSize, 1), room = noise (blockSize, 2);
+    const auto silent = state.range (1) != 0;
+    const auto dry = noise (blockSize, 1);
+    const auto room = silent ? std::vector<float> ((size_t) blockSize, 0.0f) : noise (blockSize, 2);
     std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
     juce::ScopedNoDenormals noDenormals;
     BlockTimer timer;
@@ -123,13 +181,89 @@ void BM_RoomStage (benchmark::State& state)
             std::copy (dry.begin(), dry.end(), right.begin());
             std::copy (room.begin(), room.end(), stage.getRoomBuffer (0));
             std::copy (room.begin(), room.end(), stage.getRoomBuffer (1));
-            stage.setBlockParameters (blockSize, 0.5f, 0.5f);
-            stage.process (left.data(), right.data(), blockSize);
+            process (left.data(), right.data(), blockSize);
         });
         benchmark::DoNotOptimize (left.data());
     }
 
     timer.report (state, blockSize);
+}
+
+void BM_RoomStage (benchmark::State& state)
+{
+    const auto blockSize = (int) state.range (0);
+    const auto& wav = roomResponseWav();
+    RoomStage stage (wav.getData(), wav.getSize());
+    stage.prepare (rate, blockSize, 0.5f, 0.5f);
+
+    runRoomStage (state, stage, [&] (float* left, float* right, int n)
+    {
+        stage.setBlockParameters (n, 0.5f, 0.5f);
+        stage.process (left, right, n);
+    });
+}
+
+void BM_RoomStageBefore (benchmark::State& state)
+{
+    const auto& wav = roomResponseWav();
+    FrameworkRoomStage stage (wav.getData(), wav.getSize());
+    stage.prepare (rate, (int) state.range (0));
+
+    runRoomStage (state, stage, [&] (float* left, float* right, int n) { stage.process (left, right, n, 2.0f, 1.0f); });
+}
+
+size_t residentBytes()
+{
+    size_t pages = 0, resident = 0;
+    std::ifstream ("/proc/self/statm") >> pages >> resident;
+    return resident * (size_t) sysconf (_SC_PAGESIZE);
+}
+
+// Ten rooms created and prepared at 48 kHz for blocks of 256, as ten instances of the plug-in would;
+// the time and resident memory of one more room. range(0): 1 for the room stage, 0 for the one before.
+// The first room of the process (which builds the shared response) is made before timing starts.
+void BM_RoomInstances (benchmark::State& state)
+{
+    const auto& wav = roomResponseWav();
+    const auto current = state.range (0) != 0;
+    constexpr int count = 10;
+    double seconds = 0.0, bytes = 0.0;
+
+    const auto make = [&]
+    {
+        std::shared_ptr<void> room;
+        if (current)
+        {
+            auto stage = std::make_shared<RoomStage> (wav.getData(), wav.getSize());
+            stage->prepare (rate, 256, 0.5f, 0.5f);
+            room = stage;
+        }
+        else
+        {
+            auto stage = std::make_shared<FrameworkRoomStage> (wav.getData(), wav.getSize());
+            stage->prepare (rate, 256);
+            room = stage;
+        }
+        return room;
+    };
+
+    const auto first = make();
+
+    for (auto _ : state)
+    {
+        std::vector<std::shared_ptr<void>> rooms;
+        const auto residentBefore = residentBytes();
+        const auto start = std::chrono::steady_clock::now();
+
+        for (int i = 0; i < count; ++i)
+            rooms.push_back (make());
+
+        seconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        bytes += (double) residentBytes() - (double) residentBefore;
+    }
+
+    state.counters["ms_per_room"] = 1000.0 * seconds / ((double) state.iterations() * count);
+    state.counters["kB_per_room"] = bytes / 1024.0 / ((double) state.iterations() * count);
 }
 
 // range(1): the head of a non-uniform partitioning in samples, 0 for the default uniform one.
@@ -239,7 +373,17 @@ void BM_ZitaConvolver (benchmark::State& state)
 }
 
 // Process CPU time, so that work on the peer's threads is counted as well.
-BENCHMARK (BM_RoomStage)->ArgName ("block")->Arg (32)->Arg (64)->Arg (256)->Arg (1024)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK (BM_RoomStage)
+    ->ArgNames ({ "block", "silent" })
+    ->ArgsProduct ({ { 32, 64, 256, 1024 }, { 0, 1 } })
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK (BM_RoomStageBefore)
+    ->ArgNames ({ "block", "silent" })
+    ->ArgsProduct ({ { 32, 64, 256, 1024 }, { 0, 1 } })
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK (BM_RoomInstances)->ArgName ("current")->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_JuceConvolution)
     ->ArgNames ({ "block", "head" })
     ->ArgsProduct ({ { 32, 64, 256, 1024 }, { 0, 256, 512, 1024, 2048, 4096 } })

@@ -6,8 +6,9 @@ set(WEXLA_JUCE_DEFINITIONS
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
     JUCE_VST3_CAN_REPLACE_VST2=0
-    # The convolution runs on JUCE's own FFT, not FFTW: FFTW's execute calls allocate memory
-    # (measured: about six allocations per block), which the audio thread must never do.
+    # JUCE's FFT stays on its own code, not FFTW: through JUCE's wrapper FFTW's execute allocated
+    # (about six allocations per block). The room calls FFTW itself, with plans that do not
+    # (effects/RealFft.h, checked by the allocation tests).
     JUCE_MODAL_LOOPS_PERMITTED=1)
 
 set(WEXLA_VERSION_STRING "${PROJECT_VERSION}")

@@ -40,6 +40,7 @@ target_link_libraries(Wexla
         juce::juce_audio_utils
         juce::juce_dsp
     PUBLIC
+        wexla_fftw
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 

@@ -20,22 +20,15 @@ namespace
 }
 
 RoomStage::RoomStage (const void* impulseResponseWav, size_t numBytes)
+    : responseWav (impulseResponseWav), responseBytes (numBytes)
 {
     roomBuffers.clear();
-
-    if (impulseResponseWav != nullptr && numBytes > 0)
-        convolution.loadImpulseResponse (impulseResponseWav, numBytes, juce::dsp::Convolution::Stereo::yes,
-                                         juce::dsp::Convolution::Trim::no, 0,
-                                         juce::dsp::Convolution::Normalise::yes);
 }
 
 void RoomStage::prepare (double rate, int maxBlockSize, float outputLevel, float roomLevel)
 {
-    rate = safeSampleRate (rate);
-    convolutionBlockSize = std::clamp (maxBlockSize, 1, roomBufferSize);
-
-    convolution.prepare ({ rate, (juce::uint32) convolutionBlockSize, 2 });
-    convolution.reset();
+    convolution.prepare (ConvolutionKernel::forRoom (responseWav, responseBytes, safeSampleRate (rate),
+                                                     std::clamp (maxBlockSize, 1, roomBufferSize)));
 
     outputGain.setTarget (outputGainFor (outputLevel));
     outputGain.snap (preparedRampLength);
@@ -66,17 +59,7 @@ void RoomStage::process (float* outLeft, float* outRight, int numSamples) noexce
         roomRight[i] = safeSample (roomRight[i]);
     }
 
-    // The convolution's buffers are sized for the block size it was prepared with.
-    if (convolutionBlockSize > 0)
-    {
-        juce::dsp::AudioBlock<float> room (roomBuffers);
-
-        for (int start = 0; start < n; start += convolutionBlockSize)
-        {
-            auto slice = room.getSubBlock ((size_t) start, (size_t) std::min (convolutionBlockSize, n - start));
-            convolution.process (juce::dsp::ProcessContextReplacing<float> (slice));
-        }
-    }
+    convolution.process (roomLeft, roomRight, n);
 
     for (int i = 0; i < n; ++i)
     {

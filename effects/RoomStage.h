@@ -1,9 +1,9 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include "../engine/LinearRamp.h"
+#include "PartitionedConvolver.h"
 
 // The room path and the output stage. The block copy fills the two room buffers with the uncompressed
 // mix; process() convolves them in place with the room response and mixes them into the dry output:
@@ -14,15 +14,13 @@ public:
     // Samples per channel of the room buffers: the longest block process() accepts.
     static constexpr int roomBufferSize = 10000;
 
-    // The convolution partitions the response non-uniformly: a head of this many samples at the host's
-    // block size, the rest in partitions of this size. Still zero latency, several times cheaper than
-    // uniform partitions at small blocks (BM_RoomStage), and the same result to float rounding.
-    static constexpr int convolutionHeadSize = 2048;
-
-    // Queues the load of a stereo WAV response; the bytes must outlive this object.
+    // A stereo WAV response; the bytes must outlive this object. Until prepare() the room passes its
+    // input through; so does it for bytes that are no audio file.
     RoomStage (const void* impulseResponseWav, size_t numBytes);
 
-    // Message thread or audio thread while stopped: allocates inside the convolution.
+    // Message thread or audio thread while stopped: takes the response for the rate and block size from
+    // the process's kernels (ConvolutionKernel::forRoom), building it if no other room has, and
+    // allocates this room's convolution state.
     void prepare (double rate, int maxBlockSize, float outputLevel, float roomLevel);
 
     // Once per block, before process(): a changed level ramps over exactly numSamples samples.
@@ -36,11 +34,15 @@ public:
     const LinearRamp& getOutputGain() const noexcept { return outputGain; }
     const LinearRamp& getRoomGain() const noexcept { return roomGain; }
 
+    // True while the room's input has been silent long enough that the convolution rests.
+    bool isConvolutionSleeping() const noexcept { return convolution.isSleeping(); }
+
 private:
-    juce::dsp::Convolution convolution { juce::dsp::Convolution::NonUniform { convolutionHeadSize } };
+    const void* responseWav;
+    size_t responseBytes;
+    PartitionedConvolver convolution;
     juce::AudioBuffer<float> roomBuffers { 2, roomBufferSize };
     LinearRamp outputGain, roomGain;
-    int convolutionBlockSize = 0; // 0 until prepared
 
     JUCE_DECLARE_NON_COPYABLE (RoomStage)
 };

@@ -9,7 +9,7 @@ packages=(
     libasound2-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libxcomposite-dev libfreetype-dev libfontconfig1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libzita-convolver-dev
+    libzita-convolver-dev libfftw3-dev
     xvfb xauth
 )
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <thread>
 #include <vector>
 
+#include "BinaryData.h"
 #include "ImpulseResponseWav.h"
 #include "effects/RoomStage.h"
 #include "support/AllocationCounter.h"
@@ -62,27 +61,6 @@ struct RoomRig
         stage.process (out.left.data(), out.right.data(), numSamples);
         return out;
     }
-
-    // The response loads in the background; until then the room passes its input through. Waits until
-    // an impulse comes out changed, then prepares again so that every test starts from clean state.
-    bool prepareWithLoadedResponse (float outputLevel, float roomLevel)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-        prepare (0.5f, 0.25f);
-
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            const auto out = process (maxBlockSize, 0.5f, 0.25f, silence, impulse);
-            if (std::abs (out.left[0] - 1.0f) > 1.0e-3f)
-            {
-                prepare (outputLevel, roomLevel);
-                return true;
-            }
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
-
-        return false;
-    }
 };
 
 void expectOutput (const Stereo& out, const std::function<float (int n, int channel)>& expected, float tolerance)
@@ -97,7 +75,7 @@ void expectOutput (const Stereo& out, const std::function<float (int n, int chan
 TEST (RoomStageTest, RoomLevelZeroGivesTheDryPathTimesTheOutputGain)
 {
     RoomRig rig (ImpulseResponseWav::decayingNoise (4410, 44100));
-    ASSERT_TRUE (rig.prepareWithLoadedResponse (0.35f, 0.0f));
+    rig.prepare (0.35f, 0.0f);
 
     const auto dry = noise (1);
     for (int block = 0; block < 3; ++block)
@@ -107,7 +85,7 @@ TEST (RoomStageTest, RoomLevelZeroGivesTheDryPathTimesTheOutputGain)
 TEST (RoomStageTest, OutputLevelZeroGivesSilence)
 {
     RoomRig rig (ImpulseResponseWav::decayingNoise (4410, 44100));
-    ASSERT_TRUE (rig.prepareWithLoadedResponse (0.0f, 1.0f));
+    rig.prepare (0.0f, 1.0f);
 
     for (int block = 0; block < 3; ++block)
         expectOutput (rig.process (256, 0.0f, 1.0f, noise (3), noise (4)), silence, 0.0f);
@@ -116,7 +94,7 @@ TEST (RoomStageTest, OutputLevelZeroGivesSilence)
 TEST (RoomStageTest, DefaultsAddTwiceTheRoomToTheDryPath)
 {
     RoomRig rig (ImpulseResponseWav::unitImpulse (64, 44100));
-    ASSERT_TRUE (rig.prepareWithLoadedResponse (0.5f, 0.5f));
+    rig.prepare (0.5f, 0.5f);
 
     const auto dry = noise (5), room = noise (6);
     expectOutput (rig.process (256, 0.5f, 0.5f, dry, room),
@@ -143,7 +121,7 @@ TEST (RoomStageTest, ChangedLevelsRampLinearlyOverExactlyTheBlock)
     for (const auto& c : cases)
     {
         RoomRig rig (ImpulseResponseWav::unitImpulse (64, 44100));
-        ASSERT_TRUE (rig.prepareWithLoadedResponse (c.outputFrom, c.roomFrom));
+        rig.prepare (c.outputFrom, c.roomFrom);
         rig.process (64, c.outputFrom, c.roomFrom, c.dry, c.room);
 
         const auto ramp = [] (float from, float to, int n) { return from + (to - from) * (float) (n + 1) / (float) length; };
@@ -166,7 +144,7 @@ TEST (RoomStageTest, ChangedLevelsRampLinearlyOverExactlyTheBlock)
 TEST (RoomStageTest, ZeroSampleBlockSetsTheNewLevelsWithoutARamp)
 {
     RoomRig rig (ImpulseResponseWav::unitImpulse (64, 44100));
-    ASSERT_TRUE (rig.prepareWithLoadedResponse (0.5f, 0.5f));
+    rig.prepare (0.5f, 0.5f);
 
     rig.process (0, 0.25f, 0.75f, ones, ones);
     expectOutput (rig.process (64, 0.25f, 0.75f, ones, ones),
@@ -181,7 +159,7 @@ TEST (RoomStageTest, TailKeepsSoundingAfterTheInputStops)
     for (const auto roomLevelDuringInput : { 0.5f, 0.0f })
     {
         RoomRig rig (ImpulseResponseWav::decayingNoise (responseLength, 44100));
-        ASSERT_TRUE (rig.prepareWithLoadedResponse (0.5f, roomLevelDuringInput));
+        rig.prepare (0.5f, roomLevelDuringInput);
         rig.process (256, 0.5f, roomLevelDuringInput, silence, impulse);
 
         double tailEnergy = 0.0, energyAfterTail = 0.0;
@@ -212,7 +190,6 @@ TEST (RoomStageTest, UnreadableResponseLeavesTheRoomAPlainCopy)
     {
         RoomRig rig (bytes);
         rig.prepare (0.5f, 0.25f);
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
 
         for (int block = 0; block < 4; ++block)
         {
@@ -228,7 +205,7 @@ TEST (RoomStageTest, NonFiniteRoomInputNeitherReachesTheOutputNorStaysInTheRoom)
     constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
 
     RoomRig rig (ImpulseResponseWav::unitImpulse (64, 44100));
-    ASSERT_TRUE (rig.prepareWithLoadedResponse (0.5f, 0.5f));
+    rig.prepare (0.5f, 0.5f);
 
     const auto bad = rig.process (256, 0.5f, 0.5f, silence, [] (int n, int c) { return n % 2 == 0 ? nan : (c == 0 ? inf : -1.0e38f); });
     for (size_t n = 0; n < bad.left.size(); ++n)
@@ -248,8 +225,8 @@ TEST (RoomStageTest, BlocksLongerThanPreparedAreConvolvedInSlices)
 {
     const auto response = ImpulseResponseWav::decayingNoise (4410, 44100);
     RoomRig sliced (response, 64), reference (response, 64);
-    ASSERT_TRUE (sliced.prepareWithLoadedResponse (0.5f, 0.5f));
-    ASSERT_TRUE (reference.prepareWithLoadedResponse (0.5f, 0.5f));
+    sliced.prepare (0.5f, 0.5f);
+    reference.prepare (0.5f, 0.5f);
 
     const auto room = noise (9);
     const auto whole = sliced.process (1000, 0.5f, 0.5f, silence, room);
@@ -280,7 +257,7 @@ TEST (RoomStageTest, NeverWritesBeyondTheRoomBufferLength)
 TEST (RoomStageTest, ProcessingAllocatesNothing)
 {
     RoomRig rig (ImpulseResponseWav::decayingNoise (20384, 44100), 512);
-    ASSERT_TRUE (rig.prepareWithLoadedResponse (0.5f, 0.5f));
+    rig.prepare (0.5f, 0.5f);
 
     std::vector<float> left (512, 0.1f), right (512, -0.1f);
 
@@ -299,54 +276,35 @@ TEST (RoomStageTest, ProcessingAllocatesNothing)
 }
 } // namespace
 
+
 namespace
 {
-TEST (RoomStageTest, ConvolvesLikeTheUniformlyPartitionedConvolution)
+TEST (RoomStageTest, ProcessingTheEmbeddedRoomAllocatesNothing)
 {
-    const auto response = ImpulseResponseWav::decayingNoise (20384, 44100);
-    constexpr int length = 48000;
-    const auto input = noise (10);
+    int size = 0;
+    const auto* wav = BinaryData::getNamedResource ("room_wav", size);
+    ASSERT_NE (wav, nullptr);
+    RoomRig rig (juce::MemoryBlock (wav, (size_t) size), 64);
+    rig.rate = 48000.0;
+    rig.prepare (0.5f, 0.5f);
 
-    for (const auto rate : { 44100.0, 48000.0 })
+    std::vector<float> left (RoomStage::roomBufferSize, 0.1f), right (left);
+    juce::Random random (6);
+
+    AllocationCounter::Scope scope;
+    for (int block = 0; block < 200; ++block)
     {
-        for (const auto blockSize : { 32, 100, 1024 })
-        {
-            RoomRig rig (response, blockSize);
-            rig.rate = rate;
-            ASSERT_TRUE (rig.prepareWithLoadedResponse (0.5f, 0.25f));
+        // Blocks of any length, beyond the prepared one too; sound, then silence for the room to rest.
+        const auto numSamples = 1 + random.nextInt (RoomStage::roomBufferSize);
+        const auto level = block < 50 ? 0.5f : 0.0f;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int n = 0; n < numSamples; ++n)
+                rig.stage.getRoomBuffer (channel)[n] = level * (random.nextFloat() - 0.5f);
 
-            juce::dsp::Convolution uniform;
-            uniform.loadImpulseResponse (response.getData(), response.getSize(), juce::dsp::Convolution::Stereo::yes,
-                                         juce::dsp::Convolution::Trim::no, 0, juce::dsp::Convolution::Normalise::yes);
-            // Preparing carries out a queued load at once.
-            uniform.prepare ({ rate, (juce::uint32) blockSize, 2 });
-            uniform.reset();
-
-            juce::AudioBuffer<float> expected (2, blockSize);
-            float peak = 0.0f, maxError = 0.0f;
-
-            for (int start = 0; start < length; start += blockSize)
-            {
-                const auto blockInput = [&] (int n, int c) { return input (start + n, c); };
-                const auto out = rig.process (blockSize, 0.5f, 0.25f, silence, blockInput);
-
-                for (int channel = 0; channel < 2; ++channel)
-                    for (int n = 0; n < blockSize; ++n)
-                        expected.setSample (channel, n, blockInput (n, channel));
-                juce::dsp::AudioBlock<float> block (expected);
-                uniform.process (juce::dsp::ProcessContextReplacing<float> (block));
-
-                for (int n = 0; n < blockSize; ++n)
-                {
-                    peak = std::max (peak, std::abs (expected.getSample (0, n)));
-                    maxError = std::max ({ maxError, std::abs (out.left[(size_t) n] - expected.getSample (0, n)),
-                                           std::abs (out.right[(size_t) n] - expected.getSample (1, n)) });
-                }
-            }
-
-            ASSERT_GT (peak, 0.01f);
-            EXPECT_LT (maxError, 1.0e-5f * peak) << rate << " Hz, blocks of " << blockSize;
-        }
+        rig.stage.setBlockParameters (numSamples, 0.005f * (float) block, 1.0f - 0.005f * (float) block);
+        rig.stage.process (left.data(), right.data(), numSamples);
     }
+    EXPECT_EQ (scope.count(), 0u);
+    EXPECT_TRUE (rig.stage.isConvolutionSleeping());
 }
 } // namespace

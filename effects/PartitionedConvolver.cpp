@@ -1,0 +1,239 @@
+#include "PartitionedConvolver.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+bool isSilent (const float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (samples[i] != 0.0f)
+            return false;
+
+    return true;
+}
+
+int64_t positiveModulo (int64_t a, int64_t n) noexcept
+{
+    const auto r = a % n;
+    return r < 0 ? r + n : r;
+}
+}
+
+void PartitionedConvolver::prepare (std::shared_ptr<const ConvolutionKernel> newKernel)
+{
+    kernel = std::move (newKernel);
+    levelStates.clear();
+
+    if (kernel != nullptr && ! kernel->passesThrough)
+    {
+        size_t largestTransform = 16;
+
+        for (const auto& level : kernel->levels)
+        {
+            LevelState state;
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                state.inputSpectra[channel] = AlignedFloats ((size_t) (level.numPartitions * level.spectrumStride));
+                state.products[channel] = AlignedFloats ((size_t) level.spectrumStride);
+            }
+            levelStates.push_back (std::move (state));
+            largestTransform = std::max (largestTransform, (size_t) (2 * level.partitionSize));
+        }
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            inputRing[channel] = AlignedFloats ((size_t) kernel->ringSize);
+            outputRing[channel] = AlignedFloats ((size_t) kernel->ringSize);
+        }
+        scratch = AlignedFloats (largestTransform);
+    }
+
+    reset();
+}
+
+void PartitionedConvolver::reset() noexcept
+{
+    for (auto& state : levelStates)
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            state.inputSpectra[channel].clear();
+            state.products[channel].clear();
+        }
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        inputRing[channel].clear();
+        outputRing[channel].clear();
+    }
+
+    time = 0;
+    zeroRun = 0;
+    sleeping = false;
+}
+
+void PartitionedConvolver::process (float* left, float* right, int numSamples) noexcept
+{
+    if (kernel == nullptr || kernel->passesThrough)
+        return;
+
+    const auto tickSize = kernel->tickSize;
+
+    for (int done = 0; done < numSamples;)
+    {
+        // Up to the next tick.
+        const auto n = std::min (numSamples - done, tickSize - (int) (time & (tickSize - 1)));
+        float* const channels[2] { left + done, right + done };
+
+        if (sleeping && isSilent (channels[0], n) && isSilent (channels[1], n))
+        {
+            std::fill (channels[0], channels[0] + n, 0.0f);
+            std::fill (channels[1], channels[1] + n, 0.0f);
+            time += n;
+        }
+        else
+        {
+            sleeping = false;
+            processChunk (channels, n);
+        }
+
+        done += n;
+    }
+}
+
+void PartitionedConvolver::processChunk (float* const* channels, int numSamples) noexcept
+{
+    const auto& k = *kernel;
+    const auto mask = (int64_t) k.ringSize - 1;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto* ring = inputRing[channel].data();
+        for (int i = 0; i < numSamples; ++i)
+            ring[(time + i) & mask] = channels[channel][i];
+    }
+
+    int trailingZeros = 0;
+    while (trailingZeros < numSamples && channels[0][numSamples - 1 - trailingZeros] == 0.0f
+           && channels[1][numSamples - 1 - trailingZeros] == 0.0f)
+        ++trailingZeros;
+    zeroRun = trailingZeros == numSamples ? zeroRun + numSamples : trailingZeros;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto* ring = inputRing[channel].data();
+        auto* out = outputRing[channel].data();
+        const auto* taps = k.headTaps[channel].data();
+        const auto numTaps = k.headEnd - k.headBegin;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto t = time + i;
+            auto y = out[t & mask];
+            out[t & mask] = 0.0f;
+
+            for (int tap = 0; tap < numTaps; ++tap)
+                y += taps[tap] * ring[(t - k.headBegin - tap) & mask];
+
+            channels[channel][i] = y;
+        }
+    }
+
+    time += numSamples;
+
+    if ((time & (k.tickSize - 1)) == 0)
+        runTick();
+
+    if (sleepAllowed && zeroRun >= k.memoryLength)
+        sleep();
+}
+
+void PartitionedConvolver::runTick() noexcept
+{
+    const auto& k = *kernel;
+    const auto tickIndex = time / k.tickSize;
+
+    for (size_t i = 0; i < k.levels.size(); ++i)
+    {
+        const auto& level = k.levels[i];
+        const auto ticksPerBlock = (int64_t) (level.partitionSize / k.tickSize);
+        const auto tickInBlock = tickIndex % ticksPerBlock;
+        const auto blockEnd = time - tickInBlock * k.tickSize;
+
+        for (const auto& step : level.ticks[(size_t) tickInBlock])
+            runStep (level, levelStates[i], step, blockEnd);
+    }
+}
+
+void PartitionedConvolver::runStep (const ConvolutionLevel& level, LevelState& state, const ConvolutionStep& step,
+                                    int64_t blockEnd) noexcept
+{
+    const auto size = level.partitionSize;
+    const auto stride = level.spectrumStride;
+    const auto ringSize = (int64_t) kernel->ringSize;
+    const auto block = blockEnd / size;
+    const auto slot = [&] (int64_t b) { return positiveModulo (b, level.numPartitions) * stride; };
+    auto* spectra = state.inputSpectra[step.channel].data();
+
+    if (step.kind == ConvolutionStep::forward)
+    {
+        // The input of the last two blocks, which may wrap around the ring.
+        const auto* ring = inputRing[step.channel].data();
+        const auto start = positiveModulo (blockEnd - 2 * size, ringSize);
+        const auto first = std::min<int64_t> (2 * size, ringSize - start);
+        std::memcpy (scratch.data(), ring + start, (size_t) first * sizeof (float));
+        std::memcpy (scratch.data() + first, ring, (size_t) (2 * size - first) * sizeof (float));
+        level.fft->forward (scratch.data(), spectra + slot (block));
+    }
+    else if (step.kind == ConvolutionStep::multiply)
+    {
+        auto* sum = state.products[step.channel].data();
+        const auto* response = level.responseSpectra[step.channel].data();
+        const auto from = 2 * step.firstBin, to = 2 * step.endBin;
+        bool first = true;
+
+        for (const auto j : level.activePartitions)
+        {
+            const auto* x = spectra + slot (block - j);
+            const auto* h = response + (int64_t) j * stride;
+
+            if (first)
+                for (int b = from; b < to; b += 2)
+                {
+                    sum[b] = x[b] * h[b] - x[b + 1] * h[b + 1];
+                    sum[b + 1] = x[b] * h[b + 1] + x[b + 1] * h[b];
+                }
+            else
+                for (int b = from; b < to; b += 2)
+                {
+                    sum[b] += x[b] * h[b] - x[b + 1] * h[b + 1];
+                    sum[b + 1] += x[b] * h[b + 1] + x[b + 1] * h[b];
+                }
+
+            first = false;
+        }
+    }
+    else
+    {
+        // The second half of the circular result is the linear one; it belongs from
+        // blockEnd + firstOffset − size on.
+        level.fft->inverse (state.products[step.channel].data(), scratch.data());
+        auto* out = outputRing[step.channel].data();
+        const auto start = blockEnd + level.firstOffset - size;
+
+        for (int i = 0; i < size; ++i)
+            out[(start + i) & (ringSize - 1)] += scratch.data()[size + i];
+    }
+}
+
+void PartitionedConvolver::sleep() noexcept
+{
+    // Everything else already holds zeros; the products of a block half worked on hold what the
+    // inverse transform left, which would be zero had the work gone on.
+    for (auto& state : levelStates)
+        for (auto& products : state.products)
+            products.clear();
+
+    sleeping = true;
+}
