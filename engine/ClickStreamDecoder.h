@@ -50,6 +50,10 @@ public:
     // After the last frame the stream starts over at its first frame.
     void decodeFrame (float* out) noexcept;
 
+    // The same as count calls of decodeFrame, frame k's samples going to out + k * stride (stride at
+    // least the channel count), but a block's frames are unpacked in one pass rather than bit by bit.
+    void decodeFrames (float* out, int count, int stride) noexcept;
+
     // Advances over frames without producing samples, stopping at the end of the click.
     void skipFrames (int count) noexcept;
 
@@ -59,6 +63,8 @@ public:
 private:
     void readWidths() noexcept;
     bool isBlockStart() const noexcept;
+    int framesToBlockEnd() const noexcept;
+    void decodeRun (float* out, int count, int stride) noexcept;
     void rewind() noexcept;
 
     int32_t frameIndex = 0;

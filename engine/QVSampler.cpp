@@ -26,7 +26,7 @@ void SamplerVoice::renderFrame (float out[2]) noexcept
         return;
     }
 
-    if (position >= (double) sample->numFrames - 2.0)
+    if (hasEnded())
     {
         finish();
         return;
@@ -40,8 +40,141 @@ void SamplerVoice::renderFrame (float out[2]) noexcept
     if (sample->numChannels == 1)
         out[1] = out[0];
 
-    if (position >= (double) sample->numFrames - 2.0)
+    if (hasEnded())
         finish();
+}
+
+void SamplerVoice::renderInto (float* mix, int numSamples, float leftGain, float rightGain) noexcept
+{
+    if (! active)
+        return;
+
+    // Silence before the start adds nothing to the mix.
+    int i = std::min (std::max (delay, 0), numSamples);
+    delay -= i;
+
+    if (sample->encoded && sample->numChannels == 1)
+        return renderEncodedInto<1> (mix, i, numSamples, leftGain, rightGain);
+    if (sample->encoded && sample->numChannels == 2)
+        return renderEncodedInto<2> (mix, i, numSamples, leftGain, rightGain);
+
+    const bool mono = sample->numChannels == 1;
+
+    for (; i < numSamples; ++i)
+    {
+        if (hasEnded())
+        {
+            finish();
+            return;
+        }
+
+        float out[2] = { 0.0f, 0.0f };
+        if (sample->encoded)
+            renderEncoded (out);
+        else
+            renderPlain (out);
+
+        if (mono)
+            out[1] = out[0];
+
+        mix[2 * i] += leftGain * out[0] * gain;
+        mix[2 * i + 1] += rightGain * out[1] * gain;
+
+        if (hasEnded())
+        {
+            finish();
+            return;
+        }
+    }
+}
+
+template <int channels>
+void SamplerVoice::renderEncodedInto (float* mix, int i, int numSamples, float leftGain, float rightGain) noexcept
+{
+    // renderEncoded and the finishing rule of renderFrame, with the record's fields held in registers.
+    const auto end = (double) sample->numFrames - 2.0;
+    const auto peak = sample->peak;
+    const auto tail = (float) (sample->numFrames - peak);
+    const auto rise = (float) peak;
+    const auto step = rate;
+    const auto voiceGain = gain;
+    const auto exponent = curve;
+    auto pos = position;
+
+    // The frames in store: row 1 holds frame first, the last one is frame limit - 1.
+    auto first = chunkStart;
+    auto limit = framesDecoded;
+
+    for (; i < numSamples; ++i)
+    {
+        if (pos >= end)
+            break;
+
+        pos += step;
+        const auto p = (float) pos;
+        const auto f = p >= 0.0f ? (int) p : (int) std::floor (p);
+        if (f >= limit)
+        {
+            decodedFrame (f);
+            first = chunkStart;
+            limit = framesDecoded;
+        }
+
+        const auto* newest = chunk[f - first + 1];
+        const auto* previous = newest - 2;
+
+        const auto d = (float) (pos - peak);
+        auto e = d >= 0.0f ? 1.0f - d / tail : p / rise;
+        e = std::max (e, 0.0f);
+        const auto g = exponent == 1.0f ? e : std::pow (e, exponent);
+
+        const auto t = (float) (pos - f);
+        const auto left = (newest[0] * t + previous[0] * (1.0f - t)) * g;
+        const auto right = channels == 2 ? (newest[1] * t + previous[1] * (1.0f - t)) * g : left;
+
+        mix[2 * i] += leftGain * left * voiceGain;
+        mix[2 * i + 1] += rightGain * right * voiceGain;
+    }
+
+    position = pos;
+    if (pos >= end)
+        finish();
+}
+
+void SamplerVoice::restartChunks (int32_t startFrame) noexcept
+{
+    framesDecoded = startFrame;
+    chunkStart = startFrame;
+    std::fill (&chunk[0][0], &chunk[0][0] + 2 * (chunkFrames + 1), 0.0f);
+}
+
+const float* SamplerVoice::decodedFrame (int frame) noexcept
+{
+    // Whole chunks are decoded ahead; the last frame of the old chunk stays as the one before the new.
+    while (framesDecoded <= frame)
+    {
+        const auto* last = chunk[framesDecoded - chunkStart];
+        chunk[0][0] = last[0];
+        chunk[0][1] = last[1];
+        decoder.decodeFrames (&chunk[1][0], chunkFrames, 2);
+        chunkStart = framesDecoded;
+        framesDecoded += chunkFrames;
+    }
+
+    return chunk[frame - chunkStart + 1];
+}
+
+float SamplerVoice::envelope (float p) const noexcept
+{
+    // Rises from 0 to the peak frame, then falls to 0 at the end; the divisions are the same for
+    // every sample of a voice, so the compiler keeps them out of a block's loop.
+    const auto peak = sample->peak;
+    const auto d = (float) (position - peak);
+    auto e = d >= 0.0f ? 1.0f - d / (float) (sample->numFrames - peak)
+                       : p / (float) peak;
+    // A step past the end would make the envelope negative, and a power of it undefined.
+    e = std::max (e, 0.0f);
+    return curve == 1.0f ? e : std::pow (e, curve);
 }
 
 void SamplerVoice::renderEncoded (float out[2]) noexcept
@@ -50,25 +183,10 @@ void SamplerVoice::renderEncoded (float out[2]) noexcept
     const auto p = (float) position;
     const auto f = (int) std::floor (p);
 
-    // Decode up to frame f; the ring keeps the last four frames.
-    while (framesDecoded <= f)
-    {
-        decoder.decodeFrame (ring[ringIndex]);
-        ringIndex = (ringIndex + 1) & 3;
-        ++framesDecoded;
-    }
+    const auto* newest = decodedFrame (f);
+    const auto* previous = newest - 2;
 
-    const auto* newest = ring[(ringIndex + 3) & 3];
-    const auto* previous = ring[(ringIndex + 2) & 3];
-
-    const auto peak = sample->peak;
-    const auto d = (float) (position - peak);
-    auto e = d >= 0.0f ? 1.0f - d / (float) (sample->numFrames - peak)
-                       : p / (float) peak;
-    // A step past the end would make the envelope negative, and a power of it undefined.
-    e = std::max (e, 0.0f);
-    const auto g = curve == 1.0f ? e : std::pow (e, curve);
-
+    const auto g = envelope (p);
     const auto t = (float) (position - f);
     for (int c = 0; c < std::min (sample->numChannels, 2); ++c)
         out[c] = (newest[c] * t + previous[c] * (1.0f - t)) * g;
@@ -217,8 +335,7 @@ void QVSampler::startVoice (int instrument, int slot, int sampleOffset, QVSample
     if (sample->encoded)
     {
         voice.decoder.reset (sample->entry, sample->entrySize);
-        std::fill (&voice.ring[0][0], &voice.ring[0][0] + 8, 0.0f);
-        voice.ringIndex = 0;
+        voice.restartChunks (0);
 
         if (sampleOffset < 0)
         {
@@ -230,7 +347,7 @@ void QVSampler::startVoice (int instrument, int slot, int sampleOffset, QVSample
 
             const auto into = (int32_t) std::min<int64_t> (-(int64_t) sampleOffset, INT32_MAX);
             voice.position = into;
-            voice.framesDecoded = into;
+            voice.restartChunks (into);
             voice.delay = 0;
         }
         else
@@ -292,20 +409,12 @@ void QVSampler::renderBlock (int numSamples) noexcept
     if (numSamples == 0 || head == nullptr)
         return;
 
-    // Sample-major, so that every voice's delay counts the block's samples from 0.
-    for (int i = 0; i < numSamples; ++i)
+    // Voice by voice in list order: every mix sample sums the voices in the same order as a
+    // sample-by-sample loop would, so the result is the same to the bit.
+    for (auto* voice = head; voice != nullptr; voice = voice->next)
     {
-        auto& left = mixBuffer[(size_t) (2 * i)];
-        auto& right = mixBuffer[(size_t) (2 * i + 1)];
-
-        for (auto* voice = head; voice != nullptr; voice = voice->next)
-        {
-            float out[2];
-            voice->renderFrame (out);
-            const auto& channel = channelGains[(size_t) voice->instrument];
-            left += channel.left * out[0] * voice->gain;
-            right += channel.right * out[1] * voice->gain;
-        }
+        const auto& channel = channelGains[(size_t) voice->instrument];
+        voice->renderInto (mixBuffer.data(), numSamples, channel.left, channel.right);
     }
 }
 

@@ -34,6 +34,9 @@ struct SamplerInstrument
 // One voice of the pool: plays one recording once, resampled to the host rate under a falling envelope.
 struct SamplerVoice
 {
+    // Encoded clicks are unpacked this many frames at a time, a block of the click format.
+    static constexpr int chunkFrames = 32;
+
     ClickStreamDecoder decoder;
     SamplerVoice* next = nullptr;
     float gain = 0.0f;
@@ -41,9 +44,11 @@ struct SamplerVoice
     bool active = false;
     float rate = 1.0f;
     double position = 0.0;
-    int32_t framesDecoded = 0;
-    float ring[4][2] {};
-    int32_t ringIndex = 0;
+    int32_t framesDecoded = 0; // frames decoded since the start, counted from the start frame
+    // Frames chunkStart to framesDecoded - 1 at rows 1 on; row 0 holds the frame before chunkStart
+    // (zeros before the start frame).
+    float chunk[chunkFrames + 1][2] {};
+    int32_t chunkStart = 0;
     QVSample* sample = nullptr;
     float curve = 1.0f;
     int32_t delay = 0;
@@ -51,9 +56,21 @@ struct SamplerVoice
     // Produces the voice's next output frame (one value per channel) and advances it.
     void renderFrame (float out[2]) noexcept;
 
+    // Adds the voice's next numSamples frames, weighted by the left and right gains, to an
+    // interleaved stereo mix: the same as numSamples calls of renderFrame.
+    void renderInto (float* mix, int numSamples, float leftGain, float rightGain) noexcept;
+
+    // Rewinds the frame store to start frame: nothing decoded yet, silence before it.
+    void restartChunks (int32_t startFrame) noexcept;
+
 private:
     void renderEncoded (float out[2]) noexcept;
+    template <int channels>
+    void renderEncodedInto (float* mix, int firstSample, int numSamples, float leftGain, float rightGain) noexcept;
     void renderPlain (float out[2]) noexcept;
+    bool hasEnded() const noexcept { return position >= (double) sample->numFrames - 2.0; }
+    const float* decodedFrame (int frame) noexcept;
+    float envelope (float p) const noexcept;
     void finish() noexcept;
 };
 

@@ -378,3 +378,84 @@ TEST (ClickStreamDecoder, ScaleFollowsTheSampleBits)
         EXPECT_EQ ((std::vector<float> { c.expected }), decodeAll (decoder, entry.data(), 1));
     }
 }
+
+//==============================================================================
+// The format read one bit at a time, exactly as it is laid out: the yardstick for the decoder's
+// word-at-a-time unpacking.
+namespace
+{
+    std::vector<float> decodeBitByBit (const std::vector<uint8_t>& entry, uint32_t frames)
+    {
+        const auto streamBytes = (uint64_t) entry.size() - 16;
+        const uint32_t blockLength = entry[12] | (entry[13] << 8);
+        const int channels = entry[14];
+        const auto scale = (float) std::ldexp (1.0, entry[15] - 1) - 1.0f;
+        uint64_t position = 0;
+
+        const auto bits = [&] (int n)
+        {
+            uint32_t v = 0;
+            for (int i = 0; i < n; ++i, ++position)
+                v = (v << 1) | (position < streamBytes * 8 ? (entry[16 + position / 8] >> (position % 8)) & 1u : 0u);
+            return v;
+        };
+
+        std::vector<float> out;
+        std::vector<int> widths ((size_t) channels, 0);
+        for (uint32_t f = 0; f < frames; ++f)
+        {
+            if (f % blockLength == 0)
+                for (auto& w : widths)
+                    w = (int) bits (5);
+
+            for (const auto w : widths)
+            {
+                const auto magnitude = (int64_t) bits (w);
+                out.push_back ((float) (bits (1) != 0 ? -magnitude : magnitude) / scale);
+            }
+        }
+        return out;
+    }
+}
+
+TEST (ClickStreamDecoder, DecodingManyFramesAtOnceReadsEveryBitAsTheFormatLaysItOut)
+{
+    // Random bytes: widths anywhere from 0 to 31, streams that end inside a frame, odd block lengths.
+    struct Case { int channels; uint16_t blockLength; uint8_t sampleBits; uint32_t frames; size_t streamBytes; };
+    const Case cases[] { { 1, 32, 16, 300, 900 }, { 1, 7, 16, 200, 40 }, { 2, 32, 24, 150, 1000 },
+                         { 2, 5, 16, 90, 333 }, { 1, 1, 31, 64, 500 } };
+
+    uint32_t random = 0x1234567u;
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> entry (16 + c.streamBytes);
+        for (size_t i = 16; i < entry.size(); ++i)
+            entry[i] = (uint8_t) nextRandom (random);
+        std::memcpy (entry.data(), "yplo", 4);
+        setLittleEndian32 (entry, 4, (uint32_t) c.streamBytes);
+        setLittleEndian32 (entry, 8, c.frames);
+        entry[12] = (uint8_t) c.blockLength;
+        entry[13] = (uint8_t) (c.blockLength >> 8);
+        entry[14] = (uint8_t) c.channels;
+        entry[15] = c.sampleBits;
+        const auto expected = decodeBitByBit (entry, c.frames);
+        const GuardedBytes guarded (entry);
+
+        // Uneven pieces, with a stride wider than a frame.
+        ClickStreamDecoder decoder;
+        decoder.reset (guarded.data(), (uint32_t) entry.size());
+        const int stride = c.channels + 1;
+        std::vector<float> out ((size_t) c.frames * (size_t) stride);
+        for (uint32_t f = 0, piece = 1; f < c.frames; piece = piece % 37 + 3)
+        {
+            const auto n = std::min (piece, c.frames - f);
+            decoder.decodeFrames (out.data() + (size_t) f * (size_t) stride, (int) n, stride);
+            f += n;
+        }
+
+        for (uint32_t f = 0; f < c.frames; ++f)
+            for (int ch = 0; ch < c.channels; ++ch)
+                ASSERT_EQ (expected[(size_t) f * (size_t) c.channels + (size_t) ch], out[(size_t) f * (size_t) stride + (size_t) ch])
+                    << "frame " << f << ", channel " << ch << ", block length " << c.blockLength;
+    }
+}
