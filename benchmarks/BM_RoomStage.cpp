@@ -81,6 +81,10 @@ std::vector<float> noise (int numSamples, int64_t seed)
 }
 
 // Times every block of the loop and reports the mean (through the framework) and the 99th percentile.
+// On a busy machine the percentile also counts time the thread was not running; "worst_position_us"
+// does not: the blocks at each position within 16384 samples (a multiple of every partitioning's
+// period here), the fastest of each position, and the slowest of those, beside their mean
+// ("position_mean_us"). Their ratio shows how evenly the work itself is spread.
 class BlockTimer
 {
 public:
@@ -97,6 +101,21 @@ public:
 
     void report (benchmark::State& state, int blockSize)
     {
+        const auto positions = (size_t) std::max (1, 16384 / blockSize);
+
+        if (times.size() >= 4 * positions)
+        {
+            std::vector<double> fastest (positions, 1.0e30);
+            for (size_t i = 0; i < times.size(); ++i)
+                fastest[i % positions] = std::min (fastest[i % positions], times[i]);
+
+            double sum = 0.0;
+            for (const auto t : fastest)
+                sum += t;
+            state.counters["position_mean_us"] = sum / (double) positions;
+            state.counters["worst_position_us"] = *std::max_element (fastest.begin(), fastest.end());
+        }
+
         if (! times.empty())
         {
             const auto p99 = times.begin() + (std::ptrdiff_t) (times.size() * 99 / 100);

@@ -18,10 +18,10 @@ constexpr int levelGrowth = 4; // each level's partitions are this many times th
 constexpr int maxLevels = 6;
 constexpr int binGranularity = 8; // multiply steps cover whole groups of bins, for vector code
 
-// Relative costs, measured on FFTW with AVX: one real transform of n samples (either way) and one
-// complex multiply-add of a spectrum bin.
-double transformCost (int n) { return 0.25 * n * std::log2 ((double) n); }
-constexpr double binCost = 0.35;
+// Rough costs in nanoseconds, from BM_RoomStage on an AVX-512 machine: one real transform of n samples
+// (either way), and one complex multiply-add of a spectrum bin, streamed from memory.
+double transformCost (int n) { return 0.1 * n * std::log2 ((double) n); }
+constexpr double binCost = 0.6;
 
 struct LevelShape
 {
