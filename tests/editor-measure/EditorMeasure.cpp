@@ -1,16 +1,29 @@
 // Measures the editor as a user meets it: how long the window takes to open, and how much CPU the
-// open window uses while nothing is played (it animates the snow every 16 ms).
+// open window uses while nothing is played (only the snow moves).
 //
-//   xvfb-run -a -s "-screen 0 1280x800x24" wexla_editor_measure [opens] [idle seconds]
+//   taskset -c 1 xvfb-run -a -s "-screen 0 1280x800x24" wexla_editor_measure [opens] [idle seconds]
 //   (defaults 100 opens and 10 s)
 //
-// The idle half needs a display; under xvfb-run the X server's own drawing is not counted.
+// An opening counts from asking the processor for its editor until the window is on screen with
+// everything drawn once. The first opening in a process also pays for what later ones find ready
+// (the font, the windowing system, decoded pictures). Later openings are timed twice: at once after
+// a close, and after the framework's image cache has let go of every picture no window holds, as
+// it does a few seconds after the last window closed.
+//
+// The idle figure is the CPU time of the whole process (all its threads, the X server's drawing
+// excluded) while the window is open and the message loop waits for events as a host's does,
+// minus the same wait with no window open. Without a display only the editor's construction is
+// timed.
+//
+// Beside the wall time of an opening, the message thread's CPU time is given: on a busy machine
+// other programs stretch the first but hardly touch the second.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,6 +32,14 @@
 
 // Last: its macros (None, Status, ...) would break the framework's headers.
 #include <X11/Xlib.h>
+
+namespace juce
+{
+// The framework's Linux event loop step (juce_linux_Messaging.cpp), which its plug-in wrappers call
+// too: with false it sleeps until an event arrives instead of polling every millisecond, as
+// runDispatchLoopUntil does.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace
 {
@@ -37,54 +58,111 @@ double processCpuSeconds()
     return seconds (usage.ru_utime) + seconds (usage.ru_stime);
 }
 
+double threadCpuMilliseconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1e3 + (double) t.tv_nsec * 1e-6;
+}
+
+bool hasDisplay()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
 struct Timings
 {
-    double mean = 0, median = 0, lowest = 0, highest = 0;
+    double median = 0, lowest = 0, highest = 0;
 };
 
 Timings summarise (std::vector<double> milliseconds)
 {
     std::sort (milliseconds.begin(), milliseconds.end());
-    Timings t;
-    for (const auto ms : milliseconds)
-        t.mean += ms;
-
-    t.mean /= (double) milliseconds.size();
-    t.median = milliseconds[milliseconds.size() / 2];
-    t.lowest = milliseconds.front();
-    t.highest = milliseconds.back();
-    return t;
+    return { milliseconds[milliseconds.size() / 2], milliseconds.front(), milliseconds.back() };
 }
 
-// Opens and closes the editor `count` times; with `coldCache` the decoded pictures are dropped
-// after every close, as they are when a window is reopened after a while.
-Timings measureOpening (TavrelAudioProcessor& processor, int count, bool coldCache)
+struct Openings
 {
-    std::vector<double> milliseconds;
+    Timings wall, cpu;
+};
+
+// Creates the editor and, with a display, puts it on screen and draws it completely.
+std::unique_ptr<juce::AudioProcessorEditor> openEditor (TavrelAudioProcessor& processor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    if (editor == nullptr)
+    {
+        std::fprintf (stderr, "the processor gave no editor\n");
+        std::exit (1);
+    }
+
+    if (hasDisplay())
+    {
+        editor->addToDesktop (0);
+        // The framework may have put Xlib's fatal handler back.
+        XSetErrorHandler (ignoreXError);
+        editor->setTopLeftPosition (100, 100);
+        editor->setVisible (true);
+
+        if (auto* peer = editor->getPeer())
+            peer->performAnyPendingRepaintsNow();
+    }
+
+    return editor;
+}
+
+// Opens and closes the editor `count` times; with `coldCache` the image cache drops every picture
+// no window holds before each opening.
+Openings measureOpening (TavrelAudioProcessor& processor, int count, bool coldCache)
+{
+    std::vector<double> wall, cpu;
 
     for (int i = 0; i < count; ++i)
     {
         if (coldCache)
             juce::ImageCache::releaseUnusedImages();
 
+        const auto cpuStart = threadCpuMilliseconds();
         const auto start = std::chrono::steady_clock::now();
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        auto editor = openEditor (processor);
         const auto end = std::chrono::steady_clock::now();
+        wall.push_back (std::chrono::duration<double, std::milli> (end - start).count());
+        cpu.push_back (threadCpuMilliseconds() - cpuStart);
 
-        if (editor == nullptr)
-        {
-            std::fprintf (stderr, "the processor gave no editor\n");
-            std::exit (1);
-        }
-        milliseconds.push_back (std::chrono::duration<double, std::milli> (end - start).count());
+        editor = nullptr;
+        // Lets the closed window's events pass before the next opening; not timed.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
 
-    return summarise (milliseconds);
+    return { summarise (wall), summarise (cpu) };
 }
 
-void print (const char* what, const Timings& t)
+void print (const char* what, const Openings& o)
 {
-    std::printf ("%-34s mean %.3f ms, median %.3f ms, min %.3f ms, max %.3f ms\n", what, t.mean, t.median, t.lowest, t.highest);
+    std::printf ("%-36s wall median %8.2f ms (%.2f to %.2f), CPU median %8.2f ms (%.2f to %.2f)\n", what,
+                 o.wall.median, o.wall.lowest, o.wall.highest, o.cpu.median, o.cpu.lowest, o.cpu.highest);
+}
+
+// Keeps a waiting message loop from sleeping past the end of a measurement when nothing else
+// happens; four wake-ups a second cost next to nothing and are in both figures.
+struct WakeUp : public juce::Timer
+{
+    WakeUp() { startTimer (250); }
+    void timerCallback() override {}
+};
+
+// CPU seconds the process uses per second while the message loop waits for events.
+double idleCpuShare (double seconds)
+{
+    WakeUp wakeUp;
+    const auto cpuBefore = processCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [start] { return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count(); };
+
+    while (elapsed() < seconds)
+        juce::dispatchNextMessageOnSystemQueue (false);
+
+    return (processCpuSeconds() - cpuBefore) / elapsed();
 }
 } // namespace
 
@@ -94,37 +172,33 @@ int main (int argc, char** argv)
     const auto idleSeconds = argc > 2 ? std::max (1, std::atoi (argv[2])) : 10;
 
     juce::ScopedJuceInitialiser_GUI gui;
+    XSetErrorHandler (ignoreXError);
     auto processor = std::make_unique<TavrelAudioProcessor>();
+    processor->prepareToPlay (48000.0, 256);
+
+    const auto display = hasDisplay();
+    std::printf ("%s\n", display ? "opening = created, on screen and drawn once"
+                                 : "no display: opening = the editor's construction only; idle CPU not measured");
 
     // The pictures' messages, if any are missing, go to standard output before the figures.
-    print ("first open (cold):", measureOpening (*processor, 1, true));
-    print ("open, pictures decoded anew:", measureOpening (*processor, opens, true));
-    print ("open, pictures cached:", measureOpening (*processor, opens, false));
-    std::printf ("(%d opens each)\n", opens);
+    print ("first opening in the process:", measureOpening (*processor, 1, true));
+    print ("later opening, pictures cached:", measureOpening (*processor, opens, false));
+    print ("later opening, image cache emptied:", measureOpening (*processor, opens, true));
+    std::printf ("(%d openings each)\n", opens);
 
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-    {
-        std::printf ("no display: idle CPU not measured (run under xvfb-run)\n");
+    if (! display)
         return 0;
-    }
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
-    XSetErrorHandler (ignoreXError);
-    editor->addToDesktop (0);
-    editor->setTopLeftPosition (100, 100);
-    editor->setVisible (true);
+    const auto floor = idleCpuShare (idleSeconds);
 
-    // Let the window appear and settle before counting.
+    auto editor = openEditor (*processor);
+    // Lets the window appear and settle before counting.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
-
-    const auto cpuBefore = processCpuSeconds();
-    const auto wallBefore = std::chrono::steady_clock::now();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (idleSeconds * 1000);
-    const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallBefore).count();
-    const auto cpu = processCpuSeconds() - cpuBefore;
-
-    std::printf ("idle open window: %.3f s CPU in %.2f s (%.2f %% of one core)\n", cpu, wall, 100.0 * cpu / wall);
-
+    const auto withWindow = idleCpuShare (idleSeconds);
     editor = nullptr;
+
+    std::printf ("idle, no window:   %6.2f %% of one core\n", 100.0 * floor);
+    std::printf ("idle, window open: %6.2f %% of one core\n", 100.0 * withWindow);
+    std::printf ("idle open window:  %6.2f %% of one core (open minus none, %d s each)\n", 100.0 * (withWindow - floor), idleSeconds);
     return 0;
 }
