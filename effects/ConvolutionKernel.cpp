@@ -214,10 +214,11 @@ ConvolutionKernel::ConvolutionKernel (const juce::AudioBuffer<float>& response, 
         level.partitionSize = size;
         level.firstOffset = shape.firstOffset;
         level.numPartitions = shape.numPartitions;
-        level.spectrumStride = (int) AlignedFloats::roundUp ((size_t) (2 * size + 2));
+        level.imagOffset = (int) AlignedFloats::roundUp ((size_t) (size + 1));
+        level.spectrumStride = 2 * level.imagOffset;
         level.fft = std::make_unique<RealFft> (2 * size);
 
-        AlignedFloats segment ((size_t) (2 * size));
+        AlignedFloats segment ((size_t) (2 * size)), work ((size_t) (2 * size + 2));
         const auto scale = 1.0f / (float) (2 * size);
 
         for (int channel = 0; channel < 2; ++channel)
@@ -233,7 +234,8 @@ ConvolutionKernel::ConvolutionKernel (const juce::AudioBuffer<float>& response, 
                 for (int i = 0; i < count; ++i)
                     segment.data()[i] = response.getSample (channel, from + i) * scale;
 
-                level.fft->forward (segment.data(), spectra.data() + j * level.spectrumStride);
+                auto* spectrum = spectra.data() + j * level.spectrumStride;
+                level.fft->forward (segment.data(), spectrum, spectrum + level.imagOffset, work.data());
             }
         }
 

@@ -38,6 +38,7 @@ struct ConvolutionLevel
     int partitionSize = 0;  // L: input blocks of L samples, transforms of 2L
     int firstOffset = 0;    // response offset of partition 0; a block ending at t0 adds output from t0 + firstOffset − L
     int numPartitions = 0;  // input spectra kept: one per partition
+    int imagOffset = 0;     // a spectrum's imaginary parts follow its L + 1 real parts after this many floats
     int spectrumStride = 0; // floats from one spectrum to the next
     std::vector<int> activePartitions; // partitions whose response is not all zero
     std::unique_ptr<RealFft> fft;

@@ -19,6 +19,27 @@ int64_t positiveModulo (int64_t a, int64_t n) noexcept
     const auto r = a % n;
     return r < 0 ? r + n : r;
 }
+
+// sum (+)= x · h, bin by bin, on split complex arrays: most of the convolution's time. Built for
+// several instruction sets, picked by the processor at load time.
+__attribute__ ((target_clones ("avx512f", "avx2", "default")))
+void multiplyAdd (float* __restrict sumRe, float* __restrict sumIm, const float* __restrict xRe,
+                  const float* __restrict xIm, const float* __restrict hRe, const float* __restrict hIm, int count,
+                  bool assign) noexcept
+{
+    if (assign)
+        for (int b = 0; b < count; ++b)
+        {
+            sumRe[b] = xRe[b] * hRe[b] - xIm[b] * hIm[b];
+            sumIm[b] = xRe[b] * hIm[b] + xIm[b] * hRe[b];
+        }
+    else
+        for (int b = 0; b < count; ++b)
+        {
+            sumRe[b] += xRe[b] * hRe[b] - xIm[b] * hIm[b];
+            sumIm[b] += xRe[b] * hIm[b] + xIm[b] * hRe[b];
+        }
+}
 }
 
 void PartitionedConvolver::prepare (std::shared_ptr<const ConvolutionKernel> newKernel)
@@ -48,6 +69,7 @@ void PartitionedConvolver::prepare (std::shared_ptr<const ConvolutionKernel> new
             outputRing[channel] = AlignedFloats ((size_t) kernel->ringSize);
         }
         scratch = AlignedFloats (largestTransform);
+        transformWork = AlignedFloats (largestTransform + 2);
     }
 
     reset();
@@ -184,33 +206,22 @@ void PartitionedConvolver::runStep (const ConvolutionLevel& level, LevelState& s
         const auto first = std::min<int64_t> (2 * size, ringSize - start);
         std::memcpy (scratch.data(), ring + start, (size_t) first * sizeof (float));
         std::memcpy (scratch.data() + first, ring, (size_t) (2 * size - first) * sizeof (float));
-        level.fft->forward (scratch.data(), spectra + slot (block));
+        auto* spectrum = spectra + slot (block);
+        level.fft->forward (scratch.data(), spectrum, spectrum + level.imagOffset, transformWork.data());
     }
     else if (step.kind == ConvolutionStep::multiply)
     {
         auto* sum = state.products[step.channel].data();
         const auto* response = level.responseSpectra[step.channel].data();
-        const auto from = 2 * step.firstBin, to = 2 * step.endBin;
+        const auto count = step.endBin - step.firstBin;
         bool first = true;
 
         for (const auto j : level.activePartitions)
         {
-            const auto* x = spectra + slot (block - j);
-            const auto* h = response + (int64_t) j * stride;
-
-            if (first)
-                for (int b = from; b < to; b += 2)
-                {
-                    sum[b] = x[b] * h[b] - x[b + 1] * h[b + 1];
-                    sum[b + 1] = x[b] * h[b + 1] + x[b + 1] * h[b];
-                }
-            else
-                for (int b = from; b < to; b += 2)
-                {
-                    sum[b] += x[b] * h[b] - x[b + 1] * h[b + 1];
-                    sum[b + 1] += x[b] * h[b + 1] + x[b + 1] * h[b];
-                }
-
+            const auto* x = spectra + slot (block - j) + step.firstBin;
+            const auto* h = response + (int64_t) j * stride + step.firstBin;
+            multiplyAdd (sum + step.firstBin, sum + level.imagOffset + step.firstBin, x, x + level.imagOffset, h,
+                         h + level.imagOffset, count, first);
             first = false;
         }
     }
@@ -218,7 +229,8 @@ void PartitionedConvolver::runStep (const ConvolutionLevel& level, LevelState& s
     {
         // The second half of the circular result is the linear one; it belongs from
         // blockEnd + firstOffset − size on.
-        level.fft->inverse (state.products[step.channel].data(), scratch.data());
+        const auto* sum = state.products[step.channel].data();
+        level.fft->inverse (sum, sum + level.imagOffset, scratch.data(), transformWork.data());
         auto* out = outputRing[step.channel].data();
         const auto start = blockEnd + level.firstOffset - size;
 

@@ -33,7 +33,7 @@ private:
     struct LevelState
     {
         AlignedFloats inputSpectra[2]; // one per partition, in a ring
-        AlignedFloats products[2];     // the multiply-add's sum, bin by bin
+        AlignedFloats products[2];     // the multiply-add's sum, bin by bin, split like the spectra
     };
 
     void processChunk (float* const* channels, int numSamples) noexcept;
@@ -43,7 +43,7 @@ private:
 
     std::shared_ptr<const ConvolutionKernel> kernel;
     std::vector<LevelState> levelStates;
-    AlignedFloats inputRing[2], outputRing[2], scratch;
+    AlignedFloats inputRing[2], outputRing[2], scratch, transformWork;
     int64_t time = 0;
     int64_t zeroRun = 0;
     bool sleeping = false, sleepAllowed = true;

@@ -65,13 +65,24 @@ void RealFft::destroyPlans() noexcept
         fftwf_destroy_plan (static_cast<fftwf_plan> (inversePlan));
 }
 
-void RealFft::forward (const float* in, float* spectrum) const noexcept
+void RealFft::forward (const float* in, float* re, float* im, float* work) const noexcept
 {
-    fftwf_execute_dft_r2c (static_cast<fftwf_plan> (forwardPlan), const_cast<float*> (in),
-                           reinterpret_cast<fftwf_complex*> (spectrum));
+    fftwf_execute_dft_r2c (static_cast<fftwf_plan> (forwardPlan), const_cast<float*> (in), reinterpret_cast<fftwf_complex*> (work));
+
+    for (int bin = 0; bin <= size / 2; ++bin)
+    {
+        re[bin] = work[2 * bin];
+        im[bin] = work[2 * bin + 1];
+    }
 }
 
-void RealFft::inverse (float* spectrum, float* out) const noexcept
+void RealFft::inverse (const float* re, const float* im, float* out, float* work) const noexcept
 {
-    fftwf_execute_dft_c2r (static_cast<fftwf_plan> (inversePlan), reinterpret_cast<fftwf_complex*> (spectrum), out);
+    for (int bin = 0; bin <= size / 2; ++bin)
+    {
+        work[2 * bin] = re[bin];
+        work[2 * bin + 1] = im[bin];
+    }
+
+    fftwf_execute_dft_c2r (static_cast<fftwf_plan> (inversePlan), reinterpret_cast<fftwf_complex*> (work), out);
 }

@@ -32,9 +32,10 @@ private:
 };
 
 // Out-of-place real transforms of one power-of-two size on FFTW's single-precision library, planned
-// without measuring (quick to make). A spectrum is size / 2 + 1 interleaved complex bins. Plans are
-// made and destroyed under a lock of the process; transforming is wait-free and allocates nothing,
-// and one RealFft may be used by several threads at once.
+// without measuring (quick to make). Spectra are split: size / 2 + 1 real parts, and as many imaginary
+// parts elsewhere, which keeps the arithmetic on them simple for vector code. Plans are made and
+// destroyed under a lock of the process; transforming is wait-free and allocates nothing, and one
+// RealFft may be used by several threads at once.
 class RealFft
 {
 public:
@@ -43,10 +44,11 @@ public:
 
     int getSize() const noexcept { return size; }
 
-    void forward (const float* in, float* spectrum) const noexcept;
+    // work: size + 2 floats of scratch.
+    void forward (const float* in, float* re, float* im, float* work) const noexcept;
 
-    // Unnormalised: the result is size times the signal. Overwrites the spectrum.
-    void inverse (float* spectrum, float* out) const noexcept;
+    // Unnormalised: the result is size times the signal.
+    void inverse (const float* re, const float* im, float* out, float* work) const noexcept;
 
 private:
     void destroyPlans() noexcept; // with the planner lock held
