@@ -16,3 +16,6 @@ if(TARGET BM_RoomStage)
     target_include_directories(BM_RoomStage PRIVATE "${ZITA_CONVOLVER_INCLUDE_DIR}")
     target_link_libraries(BM_RoomStage PRIVATE "${ZITA_CONVOLVER_LIBRARY}" Threads::Threads)
 endif()
+
+# The empty plug-in that gives `wexla-host bench` its floor.
+add_subdirectory(benchmarks/floor-plugin)

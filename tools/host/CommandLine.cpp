@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "BenchCommandLine.h"
 #include "Gesture.h"
 #include "HostError.h"
 #include "WavFileWriter.h"
@@ -18,6 +19,7 @@ constexpr double highestRate = 384000.0;
 constexpr int largestBlock = 65536;
 constexpr double longestRender = 600.0;
 constexpr int longestWait = 60000;
+} // namespace
 
 double parseNumber (const juce::String& option, const juce::String& text)
 {
@@ -44,6 +46,26 @@ juce::File fileArgument (const juce::String& text)
     return juce::File::getCurrentWorkingDirectory().getChildFile (text);
 }
 
+double parseRate (const juce::String& text)
+{
+    const auto rate = parseNumber ("--rate", text);
+    if (rate < lowestRate || rate > highestRate)
+        throw UsageError ("--rate must lie between 8000 and 384000");
+
+    return rate;
+}
+
+int parseBlockSize (const juce::String& option, const juce::String& text)
+{
+    const auto blockSize = parseWholeNumber (option, text);
+    if (blockSize < 1 || blockSize > largestBlock)
+        throw UsageError (option + " must lie between 1 and " + juce::String (largestBlock));
+
+    return blockSize;
+}
+
+namespace
+{
 HostCommand::Kind parseKind (const juce::String& word)
 {
     static const std::map<juce::String, HostCommand::Kind> kinds {
@@ -51,6 +73,7 @@ HostCommand::Kind parseKind (const juce::String& word)
         { "render", HostCommand::Kind::render },
         { "shot", HostCommand::Kind::shot },
         { "midi", HostCommand::Kind::midi },
+        { "bench", HostCommand::Kind::bench },
         { "help", HostCommand::Kind::help },
         { "--help", HostCommand::Kind::help },
         { "-h", HostCommand::Kind::help },
@@ -77,6 +100,7 @@ std::set<juce::String> allowedOptions (HostCommand::Kind kind)
         case HostCommand::Kind::info:
             return { "--param", "--state-in" };
         case HostCommand::Kind::help:
+        case HostCommand::Kind::bench:
             break;
     }
 
@@ -103,17 +127,9 @@ void applyOption (HostCommand& command, const juce::String& option, const juce::
     else if (option == "--waveform")
         command.waveform = fileArgument (value);
     else if (option == "--rate")
-    {
-        command.sampleRate = parseNumber (option, value);
-        if (command.sampleRate < lowestRate || command.sampleRate > highestRate)
-            throw UsageError ("--rate must lie between 8000 and 384000");
-    }
+        command.sampleRate = parseRate (value);
     else if (option == "--block")
-    {
-        command.blockSize = parseWholeNumber (option, value);
-        if (command.blockSize < 1 || command.blockSize > largestBlock)
-            throw UsageError ("--block must lie between 1 and " + juce::String (largestBlock));
-    }
+        command.blockSize = parseBlockSize (option, value);
     else if (option == "--seconds")
     {
         command.seconds = parseNumber (option, value);
@@ -173,6 +189,12 @@ HostCommand parse (const juce::StringArray& arguments)
     if (command.kind == HostCommand::Kind::help)
         return command;
 
+    if (command.kind == HostCommand::Kind::bench)
+    {
+        command.bench = BenchCommandLine::parse (juce::StringArray (arguments.begin() + 1, arguments.size() - 1));
+        return command;
+    }
+
     const auto allowed = allowedOptions (command.kind);
     bool haveBundle = false;
 
@@ -224,6 +246,9 @@ juce::String usage()
            "                    [--waveform FILE.png]\n"
            "  wexla-host shot BUNDLE --out FILE.png [--wait MS] [--param NAME=VALUE ...] [--state-in FILE]\n"
            "  wexla-host midi --gesture NAME --out FILE.mid\n"
+           "  wexla-host bench [LABEL=]BUNDLE ... [--rate HZ] [--block SAMPLES ...] [--scene idle|scrape|full ...]\n"
+           "                   [--seconds S] [--instances N] [--csv FILE.csv] [--plot FILE.png [--plot-run SCENE/BLOCK]]\n"
+           "                   [--quiet]\n"
            "\n"
            "BUNDLE is a .vst3 or .lv2 bundle. Gestures: " + Gesture::names().joinIntoString (", ") + ".\n"
            "Parameters are named by name or ID and set to plain values; --bits 32 writes float.\n";

@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "BenchOptions.h"
+
 // One invocation of the tool, as parsed from its arguments.
 struct HostCommand
 {
@@ -14,7 +16,8 @@ struct HostCommand
         info,
         render,
         shot,
-        midi
+        midi,
+        bench
     };
 
     Kind kind = Kind::help;
@@ -32,6 +35,7 @@ struct HostCommand
     juce::File waveform; // a picture of the rendered audio, when given
     int waitMilliseconds = 500;
     bool quiet = false;
+    BenchOptions bench; // all a bench run needs
 };
 
 namespace CommandLine
@@ -40,4 +44,11 @@ namespace CommandLine
 HostCommand parse (const juce::StringArray& arguments);
 
 juce::String usage();
+
+// Option values, shared by the commands' parsers; bad text throws UsageError naming the option.
+double parseNumber (const juce::String& option, const juce::String& text);
+int parseWholeNumber (const juce::String& option, const juce::String& text);
+double parseRate (const juce::String& text);
+int parseBlockSize (const juce::String& option, const juce::String& text);
+juce::File fileArgument (const juce::String& text); // relative to the working directory
 } // namespace CommandLine

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <unistd.h>
 
+#include "Bench.h"
 #include "EditorSnapshot.h"
 #include "Gesture.h"
 #include "HostError.h"
@@ -111,6 +112,8 @@ int run (const HostCommand& command, std::ostream& out, std::ostream& err)
             return shot (command);
         case HostCommand::Kind::midi:
             return midi (command);
+        case HostCommand::Kind::bench:
+            return Bench::run (command.bench, out, err);
     }
 
     return 0;

@@ -6,7 +6,7 @@
 
 namespace OfflineRenderer
 {
-void prepare (juce::AudioPluginInstance& instance, double sampleRate, int blockSize)
+void prepare (juce::AudioPluginInstance& instance, double sampleRate, int blockSize, bool nonRealtime)
 {
     auto layout = instance.getBusesLayout();
     if (layout.outputBuses.isEmpty())
@@ -19,7 +19,7 @@ void prepare (juce::AudioPluginInstance& instance, double sampleRate, int blockS
     if (! instance.setBusesLayout (layout))
         throw HostError (instance.getName() + " refuses a stereo output");
 
-    instance.setNonRealtime (true);
+    instance.setNonRealtime (nonRealtime);
     instance.setRateAndBufferSizeDetails (sampleRate, blockSize);
     instance.prepareToPlay (sampleRate, blockSize);
 }

@@ -25,9 +25,9 @@ namespace OfflineRenderer
 {
 constexpr double tailSeconds = 1.0;
 
-// Asks for a stereo main output (other outputs off) and prepares the instance; a plug-in that
-// refuses stereo throws HostError.
-void prepare (juce::AudioPluginInstance& instance, double sampleRate, int blockSize);
+// Asks for a stereo main output (other outputs off) and prepares the instance for offline (or,
+// with nonRealtime false, real-time) processing; a plug-in that refuses stereo throws HostError.
+void prepare (juce::AudioPluginInstance& instance, double sampleRate, int blockSize, bool nonRealtime = true);
 
 // Whether the plug-in's format loses the timing of controller events within a block (VST3).
 bool controllersNeedOwnBlocks (const juce::AudioPluginInstance& instance);

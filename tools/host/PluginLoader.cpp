@@ -117,7 +117,7 @@ LoadedPlugin PluginLoader::load (const juce::File& bundle, double sampleRate, in
     juce::String reason;
     {
         StandardErrorCapture complaints;
-        loaded.instance = formats.createPluginInstance (loaded.description, sampleRate, blockSize, error);
+        loaded.instance = instantiate (loaded.description, sampleRate, blockSize, error);
         reason = StandardErrorCapture::lastError (complaints.finish());
     }
 
@@ -127,4 +127,10 @@ LoadedPlugin PluginLoader::load (const juce::File& bundle, double sampleRate, in
                          + (reason.isNotEmpty() ? " (" + reason + ")" : juce::String()));
 
     return loaded;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> PluginLoader::instantiate (const juce::PluginDescription& description,
+                                                                      double sampleRate, int blockSize, juce::String& error)
+{
+    return formats.createPluginInstance (description, sampleRate, blockSize, error);
 }

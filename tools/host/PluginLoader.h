@@ -21,6 +21,10 @@ public:
     juce::PluginDescription describe (const juce::File& bundle);
     LoadedPlugin load (const juce::File& bundle, double sampleRate, int blockSize);
 
+    // Only the instantiation, for callers that time it; nullptr (and the reason in error) on failure.
+    std::unique_ptr<juce::AudioPluginInstance> instantiate (const juce::PluginDescription& description,
+                                                            double sampleRate, int blockSize, juce::String& error);
+
 private:
     juce::PluginDescription describeVst3 (const juce::File& bundle);
     juce::PluginDescription describeLv2 (const juce::File& bundle);

@@ -8,8 +8,8 @@ constexpr juce::uint32 delayMilliseconds = 1000;
 constexpr int barWidth = 40;
 } // namespace
 
-ProgressBar::ProgressBar (std::ostream& output, bool streamIsTerminal)
-    : stream (output), enabled (streamIsTerminal), startTime (juce::Time::getMillisecondCounter())
+ProgressBar::ProgressBar (std::ostream& output, bool streamIsTerminal, const juce::String& text)
+    : stream (output), label (text), enabled (streamIsTerminal), startTime (juce::Time::getMillisecondCounter())
 {
 }
 
@@ -32,6 +32,6 @@ void ProgressBar::update (double fractionDone)
     shown = true;
 
     const auto filled = percent * barWidth / 100;
-    stream << "\rrendering [" << juce::String::repeatedString ("#", filled) << juce::String::repeatedString (".", barWidth - filled)
+    stream << "\r" << label << " [" << juce::String::repeatedString ("#", filled) << juce::String::repeatedString (".", barWidth - filled)
            << "] " << percent << "%" << std::flush;
 }

@@ -9,13 +9,14 @@
 class ProgressBar
 {
 public:
-    ProgressBar (std::ostream& stream, bool streamIsTerminal);
+    ProgressBar (std::ostream& stream, bool streamIsTerminal, const juce::String& label = "rendering");
     ~ProgressBar();
 
     void update (double fractionDone);
 
 private:
     std::ostream& stream;
+    juce::String label;
     bool enabled;
     bool shown = false;
     int lastPercent = -1;

@@ -1,0 +1,173 @@
+#include "BenchRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <sys/resource.h>
+
+#include "OfflineRenderer.h"
+
+namespace BenchRunner
+{
+namespace
+{
+// What the kernel counted for this thread so far.
+struct ThreadEvents
+{
+    long voluntarySwitches = 0;
+    long involuntarySwitches = 0;
+    long pageFaults = 0;
+};
+
+ThreadEvents threadEventsSoFar()
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return { usage.ru_nvcsw, usage.ru_nivcsw, usage.ru_minflt + usage.ru_majflt };
+}
+
+double cpuMicroseconds (clockid_t clock)
+{
+    timespec time {};
+    clock_gettime (clock, &time);
+    return (double) time.tv_sec * 1.0e6 + (double) time.tv_nsec * 1.0e-3;
+}
+
+double threadCpuMicroseconds()
+{
+    return cpuMicroseconds (CLOCK_THREAD_CPUTIME_ID);
+}
+
+// What a block's CPU-time reading holds beyond processBlock: the clocks' own cost (the median of
+// many readings around nothing).
+double clockCostMicroseconds()
+{
+    std::vector<double> readings (1001);
+    for (auto& reading : readings)
+    {
+        const auto cpuStart = threadCpuMicroseconds();
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = std::chrono::steady_clock::now();
+        const auto cpuEnd = threadCpuMicroseconds();
+        juce::ignoreUnused (start, end);
+        reading = cpuEnd - cpuStart;
+    }
+
+    std::nth_element (readings.begin(), readings.begin() + 500, readings.end());
+    return readings[500];
+}
+
+// Plays one block of the scene, starting at sample position of its timeline.
+class ScenePlayer
+{
+public:
+    ScenePlayer (juce::AudioPluginInstance& plugin, BenchScene sceneToPlay, int blockSize)
+        : instance (plugin),
+          scene (sceneToPlay),
+          buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), 2), blockSize)
+    {
+        midi.ensureSize (4096);
+    }
+
+    // The host's side of a block, outside any timing: a cleared buffer and the block's MIDI.
+    void prepareBlock()
+    {
+        buffer.clear();
+        midi.clear();
+        BenchScenes::addEvents (scene, position, buffer.getNumSamples(), midi);
+    }
+
+    void process()
+    {
+        instance.processBlock (buffer, midi);
+        position += buffer.getNumSamples();
+    }
+
+    float peak() const
+    {
+        float largest = 0.0f;
+        for (int channel = 0; channel < juce::jmin (2, buffer.getNumChannels()); ++channel)
+            largest = juce::jmax (largest, buffer.getMagnitude (channel, 0, buffer.getNumSamples()));
+        return largest;
+    }
+
+private:
+    juce::AudioPluginInstance& instance;
+    const BenchScene scene;
+    juce::AudioBuffer<float> buffer;
+    juce::MidiBuffer midi;
+    juce::int64 position = 0;
+};
+} // namespace
+
+int blocksFor (double seconds, double sampleRate, int blockSize)
+{
+    return juce::jmax (1, (int) std::ceil (seconds * sampleRate / blockSize));
+}
+
+void play (juce::AudioPluginInstance& instance, BenchRun& run, double seconds, const std::function<void (double)>& progress)
+{
+    using Clock = std::chrono::steady_clock;
+
+    OfflineRenderer::prepare (instance, run.sampleRate, run.blockSize, false);
+    ScenePlayer player (instance, run.scene, run.blockSize);
+
+    const auto warmUpBlocks = blocksFor (warmUpSeconds, run.sampleRate, run.blockSize);
+    const auto timedBlocks = blocksFor (seconds, run.sampleRate, run.blockSize);
+    const auto totalBlocks = (double) (warmUpBlocks + timedBlocks);
+    const auto progressEvery = juce::jmax (1, timedBlocks / 200);
+
+    for (int block = 0; block < warmUpBlocks; ++block)
+    {
+        player.prepareBlock();
+        player.process();
+        if (progress && block % progressEvery == 0)
+            progress (block / totalBlocks);
+    }
+
+    const auto clockCost = clockCostMicroseconds();
+    for (auto* values : { &run.microseconds, &run.wallMicroseconds, &run.cpuMicroseconds })
+        values->assign ((size_t) timedBlocks, 0.0);
+    run.preempted.assign ((size_t) timedBlocks, false);
+    run.waited.assign ((size_t) timedBlocks, false);
+    run.pageFaults = 0;
+    run.peak = 0.0f;
+
+    const auto threadStart = threadCpuMicroseconds();
+    const auto processStart = cpuMicroseconds (CLOCK_PROCESS_CPUTIME_ID);
+
+    for (int block = 0; block < timedBlocks; ++block)
+    {
+        player.prepareBlock();
+
+        const auto eventsBefore = threadEventsSoFar();
+        const auto cpuStart = threadCpuMicroseconds();
+        const auto start = Clock::now();
+        player.process();
+        const auto end = Clock::now();
+        const auto cpuEnd = threadCpuMicroseconds();
+        const auto eventsAfter = threadEventsSoFar();
+
+        const auto index = (size_t) block;
+        run.wallMicroseconds[index] = std::chrono::duration<double, std::micro> (end - start).count();
+        run.cpuMicroseconds[index] = juce::jmax (0.0, cpuEnd - cpuStart - clockCost);
+        run.preempted[index] = eventsAfter.involuntarySwitches != eventsBefore.involuntarySwitches;
+        run.waited[index] = eventsAfter.voluntarySwitches != eventsBefore.voluntarySwitches;
+        run.pageFaults += eventsAfter.pageFaults - eventsBefore.pageFaults;
+        run.microseconds[index] = run.preempted[index] && ! run.waited[index] ? run.cpuMicroseconds[index]
+                                                                              : run.wallMicroseconds[index];
+        run.peak = juce::jmax (run.peak, player.peak());
+
+        if (progress && block % progressEvery == 0)
+            progress ((warmUpBlocks + block) / totalBlocks);
+    }
+
+    run.threadCpuSeconds = (threadCpuMicroseconds() - threadStart) * 1.0e-6;
+    run.processCpuSeconds = (cpuMicroseconds (CLOCK_PROCESS_CPUTIME_ID) - processStart) * 1.0e-6;
+
+    instance.releaseResources();
+    if (progress)
+        progress (1.0);
+}
+} // namespace BenchRunner
