@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libzita-convolver-dev libfftw3-dev
     xvfb xauth
+    clang libclang-rt-dev llvm
 )
 
 missing=()

@@ -3,6 +3,46 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define WEXLA_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define WEXLA_SANITIZER_ALLOCATOR 1
+ #endif
+#endif
+
+namespace
+{
+thread_local bool counting = false;
+thread_local size_t allocations = 0;
+thread_local size_t lockCount = 0;
+thread_local size_t waitCount = 0;
+thread_local const void* lockCallers[AllocationCounter::Scope::maxCallers] {};
+thread_local size_t callerCount = 0;
+
+void countOne() noexcept
+{
+    if (counting)
+        ++allocations;
+}
+} // namespace
+
+#if WEXLA_SANITIZER_ALLOCATOR
+
+// A sanitizer owns malloc and operator new and must keep them; it calls these hooks for every
+// allocation its allocator makes, whichever function asked for it.
+#include <sanitizer/allocator_interface.h>
+
+namespace
+{
+void onAllocation (const volatile void*, size_t) { countOne(); }
+void onRelease (const volatile void*) {}
+
+const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onRelease) != 0;
+} // namespace
+
+#else
+
 // The C library's own allocator, under its internal names (glibc), so that the malloc family can be
 // replaced here too: JUCE's buffers allocate with malloc, not with operator new.
 extern "C"
@@ -15,15 +55,6 @@ void* __libc_memalign (size_t, size_t);
 
 namespace
 {
-thread_local bool counting = false;
-thread_local size_t allocations = 0;
-
-void countOne() noexcept
-{
-    if (counting)
-        ++allocations;
-}
-
 void* allocate (size_t size)
 {
     // Counted by malloc below.
@@ -84,13 +115,6 @@ int posix_memalign (void** result, size_t alignment, size_t size)
 }
 }
 
-namespace AllocationCounter
-{
-Scope::Scope() noexcept : start (allocations), wasCounting (counting) { counting = true; }
-Scope::~Scope() { counting = wasCounting; }
-size_t Scope::count() const noexcept { return allocations - start; }
-} // namespace AllocationCounter
-
 void* operator new (size_t size) { return allocate (size); }
 void* operator new[] (size_t size) { return allocate (size); }
 void* operator new (size_t size, const std::nothrow_t&) noexcept
@@ -112,3 +136,54 @@ void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, size_t, std::align_val_t) noexcept { std::free (p); }
+
+#endif
+
+namespace AllocationCounter
+{
+Scope::Scope() noexcept
+    : startAllocations (allocations), startLocks (lockCount), startWaits (waitCount), startCallers (callerCount),
+      wasCounting (counting)
+{
+    counting = true;
+}
+
+Scope::~Scope() { counting = wasCounting; }
+size_t Scope::count() const noexcept { return allocations - startAllocations; }
+size_t Scope::locks() const noexcept { return lockCount - startLocks; }
+size_t Scope::waits() const noexcept { return waitCount - startWaits; }
+
+int Scope::numLockCallers() const noexcept
+{
+    const auto seen = callerCount - startCallers;
+    return seen < (size_t) maxCallers ? (int) seen : maxCallers;
+}
+
+const void* Scope::lockCaller (int index) const noexcept
+{
+    const auto n = numLockCallers();
+    if (index < 0 || index >= n)
+        return nullptr;
+
+    return lockCallers[(callerCount - (size_t) n + (size_t) index) % maxCallers];
+}
+
+namespace detail
+{
+void countLock (const void* caller) noexcept
+{
+    if (! counting)
+        return;
+
+    ++lockCount;
+    lockCallers[callerCount % Scope::maxCallers] = caller;
+    ++callerCount;
+}
+
+void countWait() noexcept
+{
+    if (counting)
+        ++waitCount;
+}
+} // namespace detail
+} // namespace AllocationCounter

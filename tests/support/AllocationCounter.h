@@ -2,8 +2,11 @@
 
 #include <cstddef>
 
-// Counts heap allocations made on the current thread while a Scope is alive, through a replaced
-// global operator new and malloc family. Used to prove that audio-thread code allocates nothing.
+// Counts what the current thread does while a Scope is alive that audio-thread code must never do:
+// heap allocations (through a replaced global operator new and malloc family, or the sanitizer's
+// allocator hooks in a sanitizer build), mutex locks, and waits (condition variables, semaphores,
+// sleeps), through interposed pthread and libc functions (LockInterposers.cpp). Used to prove that
+// audio-thread code allocates, locks and waits for nothing.
 namespace AllocationCounter
 {
 class Scope
@@ -18,8 +21,29 @@ public:
     // Allocations made on this thread since the scope began.
     size_t count() const noexcept;
 
+    // Locks of mutexes, read-write locks and spin locks (tried or taken) on this thread since the
+    // scope began.
+    size_t locks() const noexcept;
+
+    // Waits on condition variables and semaphores, and sleeps, on this thread since the scope began.
+    size_t waits() const noexcept;
+
+    // Where the most recent locks since the scope began were called from (return addresses), up to
+    // maxCallers of them, oldest first; for a report that names the caller.
+    static constexpr int maxCallers = 8;
+    int numLockCallers() const noexcept;
+    const void* lockCaller (int index) const noexcept;
+
 private:
-    size_t start;
+    size_t startAllocations, startLocks, startWaits;
+    size_t startCallers;
     bool wasCounting;
 };
+
+// Called by the interposed functions.
+namespace detail
+{
+void countLock (const void* caller) noexcept;
+void countWait() noexcept;
+} // namespace detail
 } // namespace AllocationCounter

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the whole test suite twice more with clang and runs it under sanitizers, the editor tests
+# under a virtual display as in scripts/test.sh:
+#   build-asan: AddressSanitizer + UndefinedBehaviorSanitizer; also fuzzes every input the outside
+#               world controls for WEXLA_FUZZ_SECONDS each (tests/fuzz);
+#   build-tsan: ThreadSanitizer.
+# Both run the one-minute soak. Any sanitizer report stops the program that made it and fails the run.
+# Usage: scripts/test-sanitizers.sh [asan|tsan ...]   (both when none is named)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+export CCACHE_BASEDIR="$PWD"
+export CC=clang CXX=clang++
+supp="$PWD/tests/sanitizers"
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
+
+# Under a virtual display when there is none, as the editor tests open real windows.
+with_display() {
+    if [ -z "${DISPLAY:-}" ]; then
+        xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+    else
+        "$@"
+    fi
+}
+
+build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXLA_BUILD_TESTS=ON \
+        -DWEXLA_TOOLS="host;clickgen;artwork" "$@" > /dev/null
+    cmake --build "$dir"
+}
+
+run_asan() {
+    build build-asan -DWEXLA_ASAN=ON -DWEXLA_FUZZ=ON
+    with_display ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak)$"
+    ctest --test-dir build-asan --output-on-failure -j2 -L "^fuzz$"
+    with_display ctest --test-dir build-asan --output-on-failure -L "^soak$"
+}
+
+run_tsan() {
+    build build-tsan -DWEXLA_TSAN=ON
+    with_display ctest --test-dir build-tsan --output-on-failure -j2
+}
+
+jobs=("$@")
+[ ${#jobs[@]} -gt 0 ] || jobs=(asan tsan)
+for job in "${jobs[@]}"; do
+    case "$job" in
+        asan) run_asan ;;
+        tsan) run_tsan ;;
+        *) echo "unknown job: $job (asan or tsan)" >&2; exit 2 ;;
+    esac
+done

@@ -1,0 +1,111 @@
+// The click archive reader, the bank loader and the click decoder on bytes of any length and content,
+// as if the archive compiled into the plug-in were damaged. Nothing is read outside the given bytes
+// (the address sanitizer watches the end of the buffer), an entry that does not fit is refused, and
+// every click that loads decodes and plays as finite samples.
+#include <cmath>
+#include <cstring>
+
+#include "content/ClickBankLoader.h"
+#include "content/QVArchive.h"
+#include "engine/QVSampler.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace
+{
+constexpr uint32_t maxFramesPerClick = 4096;
+constexpr int renderedSamples = 256;
+
+// Empties every slot the previous input filled, so that each input loads into an empty bank.
+void emptyBank (QVSampler& target)
+{
+    target.stopAllVoices();
+    for (auto& instrument : target.instruments)
+    {
+        std::fill (std::begin (instrument.counts), std::end (instrument.counts), 0);
+        std::fill (std::begin (instrument.lastVariant), std::end (instrument.lastVariant), 0);
+        instrument.selectionCounter = 0;
+    }
+    target.ownedSamples.clear();
+}
+
+bool insideArchive (const uint8_t* base, size_t size, const uint8_t* entry, uint32_t entrySize)
+{
+    return entry >= base && entrySize <= size && (size_t) (entry - base) <= size - entrySize;
+}
+
+// Looks up every name the archive's own table holds, as far as the table fits.
+void findEveryListedName (const QVArchive& archive, const uint8_t* data, size_t size)
+{
+    const auto rows = std::min<uint32_t> (archive.getNumEntries(), 64);
+    for (uint32_t row = 0; row < rows; ++row)
+    {
+        char name[QVArchive::nameFieldSize + 1] {};
+        std::memcpy (name, data + QVArchive::headerSize + (size_t) row * QVArchive::nameFieldSize, QVArchive::nameFieldSize);
+
+        const uint8_t* entry = nullptr;
+        uint32_t entrySize = 0;
+        if (archive.findEntry (name, entry, entrySize))
+        {
+            fuzzCheck (insideArchive (data, size, entry, entrySize), "a found entry lies inside the archive");
+            fuzzCheck (entrySize >= QVArchive::minEntrySize, "a found entry holds at least its click header");
+        }
+    }
+}
+
+// Decodes a click frame by frame and by skips, at most maxFramesPerClick frames of each.
+void decodeClick (const QVSample& click)
+{
+    static float frame[ClickStreamDecoder::maxChannels];
+    ClickStreamDecoder decoder;
+    decoder.reset (click.entry, click.entrySize);
+
+    const auto& header = decoder.getHeader();
+    const auto frames = std::min (header.frameCount, maxFramesPerClick);
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        decoder.decodeFrame (frame);
+        for (int c = 0; c < header.channelCount; ++c)
+            fuzzCheck (std::isfinite (frame[c]), "a decoded sample is finite");
+    }
+
+    decoder.reset (click.entry, click.entrySize);
+    decoder.skipFrames ((int) frames / 2);
+    decoder.decodeFrame (frame);
+    decoder.skipFrames (1 << 30);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    const QVArchive archive (data, size);
+    fuzzCheck ((uint64_t) archive.getNumEntries() * QVArchive::rowSize + QVArchive::headerSize <= size
+                   || archive.getNumEntries() == 0,
+               "an archive lists only rows whose tables fit");
+
+    findEveryListedName (archive, data, size);
+
+    // One sampler for all inputs: its 5 MB of fixed tables are too many to make for every input.
+    auto& bank = keptForTheRun<QVSampler>();
+    emptyBank (bank);
+    const auto loaded = loadClickBank (archive, bank, ClickBankGeometry {});
+
+    int decoded = 0;
+    for (const auto& click : bank.ownedSamples)
+    {
+        fuzzCheck (insideArchive (data, size, click->entry, click->entrySize), "a loaded click lies inside the archive");
+        if (decoded++ < 8)
+            decodeClick (*click);
+    }
+    fuzzCheck ((size_t) loaded == bank.ownedSamples.size(), "every click counted as loaded is in the bank");
+
+    // Play the first clicks of the bank, one starting part-way in, and check the mix.
+    bank.setSampleRate (48000.0f);
+    for (int slot = 1; slot <= 4; ++slot)
+        bank.triggerClick (1, slot, slot == 2 ? -100 : slot);
+    bank.renderBlock (renderedSamples);
+    const auto* mix = bank.getMixBuffer();
+    for (int i = 0; i < 2 * renderedSamples; ++i)
+        fuzzCheck (std::isfinite (mix[i]), "the played mix is finite");
+
+    return 0;
+}

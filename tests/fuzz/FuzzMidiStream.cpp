@@ -1,0 +1,163 @@
+// A stream of MIDI bytes at any sample position, inside the block or outside it, in blocks of 0 to
+// 16384 samples, at rates from 8 to 384 kHz with re-preparation in between, and parameter changes:
+// the instance never crashes, and every sample it plays is finite and within what the output stage
+// can produce.
+//
+// Input: a list of operations, each chosen by one byte (see LLVMFuzzerTestOneInput).
+#include <cmath>
+#include <cstdio>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include "BinaryData.h"
+#include "fuzz/FuzzSupport.h"
+#include "plugin/TavrelAudioProcessor.h"
+
+namespace
+{
+constexpr int maxBlockSize = 16384;
+constexpr int64_t maxSamplesPerInput = 65536;
+constexpr int maxPreparationsPerInput = 3;
+constexpr double startRate = 48000.0;
+constexpr int startBlockSize = 512;
+
+// The largest magnitude any click the sampler loaded decodes to.
+float loudestClickSample (const QVSampler& sampler)
+{
+    ClickStreamDecoder decoder;
+    std::vector<float> frame (ClickStreamDecoder::maxChannels);
+    float loudest = 0.0f;
+
+    for (const auto& click : sampler.ownedSamples)
+    {
+        decoder.reset (click->entry, click->entrySize);
+        const auto& header = decoder.getHeader();
+        for (uint32_t i = 0; i < header.frameCount; ++i)
+        {
+            decoder.decodeFrame (frame.data());
+            for (int c = 0; c < header.channelCount; ++c)
+                loudest = std::max (loudest, std::abs (frame[(size_t) c]));
+        }
+    }
+
+    return loudest;
+}
+
+int roomResponseLength()
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (
+        new juce::MemoryInputStream (BinaryData::room_wav, (size_t) BinaryData::room_wavSize, false), true));
+    return reader != nullptr ? (int) reader->lengthInSamples : 0;
+}
+
+struct RunningInstance
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    TavrelAudioProcessor processor;
+    juce::AudioBuffer<float> buffer { 2, maxBlockSize };
+    juce::MidiBuffer midi;
+    double rate = 0.0;
+    int blockSize = 0;
+
+    // Each voice plays a click at most at its own gain; the mix of all voices feeds both paths.
+    const float mixPeak = (float) QVSampler::numVoices * 0.7f * loudestClickSample (processor.sampler);
+    const int responseLength = roomResponseLength();
+
+    RunningInstance() { midi.ensureSize (4096); }
+
+    void prepare (double newRate, int newBlockSize)
+    {
+        processor.prepareToPlay (newRate, newBlockSize);
+        rate = newRate;
+        blockSize = newBlockSize;
+    }
+
+    // out = (dry + room · roomGain) · outputGain, with roomGain at most 4 and outputGain at most 2.
+    // The dry path ends in the compressor's limiter, at most full scale. The room is a convolution with
+    // a response the framework normalises to an energy of 1/64 per channel after resampling it to the
+    // rate, so by the Cauchy-Schwarz inequality its output is at most 1/8 · sqrt (length) · mixPeak.
+    float outputBound() const
+    {
+        const auto length = (double) responseLength * juce::jmax (1.0, rate / 44100.0) + 64.0;
+        const auto roomPeak = 0.125 * std::sqrt (length) * mixPeak;
+        return (float) (2.0 * (1.0 + 4.0 * roomPeak) * 1.001);
+    }
+
+    void checkOutput (int numSamples) const
+    {
+        const auto bound = outputBound();
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+        {
+            const auto* samples = buffer.getReadPointer (c);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                if (std::isfinite (samples[i]) && std::abs (samples[i]) <= bound)
+                    continue;
+
+                std::fprintf (stderr, "sample %d of channel %d is %g (bound %g) at %g Hz\n", i, c,
+                              (double) samples[i], (double) bound, rate);
+                fuzzCheck (false, "output is finite and within the output stage's bound");
+            }
+        }
+    }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto& running = keptForTheRun<RunningInstance>();
+    auto& processor = running.processor;
+    FuzzInput input (data, size);
+
+    // Every input starts from the same preparation and parameters.
+    running.prepare (startRate, startBlockSize);
+    for (const auto& info : kParameterInfo)
+        processor.getParameters()[info.index]->setValueNotifyingHost (info.normalisedDefault());
+
+    int64_t samplesPlayed = 0;
+    int preparations = 0;
+
+    while (input.remaining() > 0 && samplesPlayed < maxSamplesPerInput)
+    {
+        const auto operation = input.byte() % 8;
+
+        if (operation == 0)
+        {
+            // Re-preparation at any rate in range, with any block size the host may announce.
+            const auto rate = (double) input.range (8000, 383999) + input.byte() / 256.0;
+            const auto announced = (int) input.range (0, maxBlockSize);
+            if (++preparations <= maxPreparationsPerInput)
+                running.prepare (rate, announced);
+            continue;
+        }
+
+        if (operation == 1)
+        {
+            const auto index = input.byte() % numParameters;
+            processor.getParameters()[index]->setValueNotifyingHost ((float) input.byte() / 255.0f);
+            continue;
+        }
+
+        // A block: its size, then events at positions inside and outside it, of up to 16 raw bytes.
+        const auto numSamples = (int) input.range (0, maxBlockSize);
+        const auto numEvents = input.byte() % 48;
+        running.midi.clear();
+        for (int e = 0; e < numEvents && input.remaining() > 0; ++e)
+        {
+            const auto position = (int) (int16_t) input.littleEndian (2);
+            const auto length = (size_t) input.range (1, 16);
+            size_t taken = 0;
+            const auto* bytes = input.take (length, taken);
+            if (taken > 0)
+                running.midi.addEvent (bytes, (int) taken, position);
+        }
+
+        running.buffer.setSize (2, numSamples, false, false, true);
+        processor.processBlock (running.buffer, running.midi);
+        running.checkOutput (numSamples);
+        samplesPlayed += numSamples;
+    }
+
+    return 0;
+}

@@ -1,0 +1,152 @@
+#include "SoakPlayer.h"
+
+#include <cmath>
+
+#include "ParameterAccess.h"
+#include "support/AllocationCounter.h"
+
+namespace
+{
+const char* const parameterNames[] { "Compression", "Room Level", "Output Level", "Hold Note" };
+
+void raiseTo (std::atomic<double>& worst, double value) noexcept
+{
+    auto current = worst.load();
+    while (value > current && ! worst.compare_exchange_weak (current, value)) {}
+}
+} // namespace
+
+SoakPlayer::SoakPlayer (std::vector<juce::AudioPluginInstance*> instancesToPlay, double rate, int size,
+                        juce::int64 seed)
+    : juce::Thread ("soak audio"), sampleRate (rate), blockSize (size), buffer (2, size)
+{
+    for (auto* instance : instancesToPlay)
+    {
+        Performer performer;
+        performer.instance = instance;
+        performer.random.setSeed (seed + (juce::int64) performers.size());
+        performer.midi.ensureSize (1024);
+        for (size_t i = 0; i < performer.parameters.size(); ++i)
+            performer.parameters[i] = ParameterAccess::find (*instance, parameterNames[i]);
+        performers.push_back (std::move (performer));
+    }
+}
+
+SoakPlayer::~SoakPlayer() { stop(); }
+
+void SoakPlayer::start() { startThread (juce::Thread::Priority::highest); }
+
+void SoakPlayer::stop() { stopThread (10000); }
+
+void SoakPlayer::run()
+{
+    const auto period = (double) blockSize / sampleRate;
+    const auto ticksPerSecond = (double) juce::Time::getHighResolutionTicksPerSecond();
+    auto deadline = juce::Time::getMillisecondCounterHiRes() / 1000.0 + period;
+
+    while (! threadShouldExit())
+    {
+        const auto periodStart = juce::Time::getHighResolutionTicks();
+
+        for (auto& performer : performers)
+            processOne (performer);
+
+        const auto periodShare = (double) (juce::Time::getHighResolutionTicks() - periodStart) / ticksPerSecond / period;
+        raiseTo (findings.worstPeriodShare, periodShare);
+
+        // Real-time pacing: sleep until the next period; a period missed is counted, not made up.
+        const auto now = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+        if (now > deadline)
+        {
+            ++findings.overruns;
+            deadline = now + period;
+            continue;
+        }
+
+        juce::Thread::sleep ((int) ((deadline - now) * 1000.0));
+        while (juce::Time::getMillisecondCounterHiRes() / 1000.0 < deadline) {}
+        deadline += period;
+    }
+}
+
+// The performance of one instance for the next block: random notes of random length, a wheel that
+// sweeps back and forth at a changing speed, and now and then a parameter move.
+void SoakPlayer::prepareEvents (Performer& p)
+{
+    auto& random = p.random;
+    p.midi.clear();
+
+    if (p.heldNote >= 0 && random.nextInt (40) == 0)
+    {
+        p.midi.addEvent (juce::MidiMessage::noteOff (1, p.heldNote), random.nextInt (blockSize));
+        p.heldNote = -1;
+    }
+    else if (p.heldNote < 0 && random.nextInt (20) == 0)
+    {
+        p.heldNote = 36 + random.nextInt (48);
+        p.midi.addEvent (juce::MidiMessage::noteOn (1, p.heldNote, (juce::uint8) (1 + random.nextInt (127))),
+                         random.nextInt (blockSize));
+    }
+
+    if (random.nextInt (100) == 0)
+        p.wheelStep = (random.nextBool() ? 1 : -1) * (1 + random.nextInt (8));
+
+    p.wheel += p.wheelStep;
+    if (p.wheel < 1 || p.wheel > 127)
+    {
+        p.wheelStep = -p.wheelStep;
+        p.wheel = juce::jlimit (1, 127, p.wheel);
+    }
+    p.midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, p.wheel), random.nextInt (blockSize));
+
+    // Automation as a host plays it from the audio thread; the framework queues it for the plug-in.
+    if (random.nextInt (50) == 0)
+        if (auto* parameter = p.parameters[(size_t) random.nextInt ((int) p.parameters.size())])
+            parameter->setValue (random.nextFloat());
+}
+
+void SoakPlayer::processOne (Performer& performer)
+{
+    prepareEvents (performer);
+    buffer.clear();
+
+    const auto started = juce::Time::getHighResolutionTicks();
+    {
+        AllocationCounter::Scope scope;
+        performer.instance->processBlock (buffer, performer.midi);
+
+        findings.allocations += (juce::int64) scope.count();
+        findings.locks += (juce::int64) scope.locks();
+        findings.waits += (juce::int64) scope.waits();
+        for (int i = 0; i < scope.numLockCallers(); ++i)
+            noteLockCaller (scope.lockCaller (i));
+    }
+    const auto seconds = (double) (juce::Time::getHighResolutionTicks() - started)
+                       / (double) juce::Time::getHighResolutionTicksPerSecond();
+
+    const auto share = seconds * sampleRate / blockSize;
+    raiseTo (findings.worstBlockShare, share);
+    if (share > 1.0)
+        ++findings.lateBlocks;
+
+    const auto blocks = ++findings.blocks;
+    totalBlockShare += share;
+    findings.meanBlockShare = totalBlockShare / (double) blocks;
+
+    juce::int64 nonFinite = 0;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (c, i)))
+                ++nonFinite;
+    findings.nonFiniteSamples += nonFinite;
+}
+
+void SoakPlayer::noteLockCaller (const void* caller) noexcept
+{
+    for (auto& slot : findings.lockCallers)
+    {
+        const void* expected = nullptr;
+        if (slot.load() == caller || slot.compare_exchange_strong (expected, caller) || expected == caller)
+            return;
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The audio thread of the soak: plays every instance block by block in real time, as a host's audio
+// callback would, with random notes, wheel movements and parameter automation, and checks every
+// block: finite samples, no allocation, lock or wait inside the instance's processBlock, and the
+// time it took against the block's duration.
+class SoakPlayer : private juce::Thread
+{
+public:
+    struct Findings
+    {
+        std::atomic<juce::int64> blocks { 0 };
+        std::atomic<juce::int64> nonFiniteSamples { 0 };
+        std::atomic<juce::int64> allocations { 0 };
+        std::atomic<juce::int64> locks { 0 };
+        std::atomic<juce::int64> waits { 0 };
+        std::atomic<juce::int64> lateBlocks { 0 };     // one instance's block took longer than its duration
+        std::atomic<juce::int64> overruns { 0 };       // all instances together missed the period
+        std::atomic<double> worstBlockShare { 0.0 };   // the longest block of one instance / its duration
+        std::atomic<double> worstPeriodShare { 0.0 };  // the longest period of all instances / its duration
+        std::atomic<double> meanBlockShare { 0.0 };
+
+        // Where the locks inside processBlock were called from, each return address once.
+        static constexpr int maxLockCallers = 16;
+        std::array<std::atomic<const void*>, maxLockCallers> lockCallers {};
+    };
+
+    SoakPlayer (std::vector<juce::AudioPluginInstance*> instancesToPlay, double sampleRate, int blockSize,
+                juce::int64 seed);
+    ~SoakPlayer() override;
+
+    void start();
+    void stop();
+
+    const Findings& getFindings() const noexcept { return findings; }
+
+private:
+    struct Performer
+    {
+        juce::AudioPluginInstance* instance = nullptr;
+        std::array<juce::AudioProcessorParameter*, 4> parameters {};
+        juce::MidiBuffer midi;
+        juce::Random random;
+        int wheel = 64;
+        int wheelStep = 3;
+        int heldNote = -1;
+    };
+
+    void run() override;
+    void prepareEvents (Performer& performer);
+    void processOne (Performer& performer);
+    void noteLockCaller (const void* caller) noexcept;
+
+    std::vector<Performer> performers;
+    const double sampleRate;
+    const int blockSize;
+    juce::AudioBuffer<float> buffer;
+    Findings findings;
+    double totalBlockShare = 0.0;
+};
