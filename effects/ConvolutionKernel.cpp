@@ -21,7 +21,7 @@ constexpr int binGranularity = 8; // multiply steps cover whole groups of bins, 
 // Rough costs in nanoseconds, from BM_RoomStage on an AVX-512 machine: one real transform of n samples
 // (either way), and one complex multiply-add of a spectrum bin, streamed from memory.
 double transformCost (int n) { return 0.1 * n * std::log2 ((double) n); }
-constexpr double binCost = 0.6;
+constexpr double binCost = 0.3;
 
 struct LevelShape
 {
@@ -113,57 +113,85 @@ std::vector<LevelShape> chooseLevels (const juce::AudioBuffer<float>& response, 
     return best;
 }
 
-// Forward transforms first, then the multiplications (split into groups of bins), then the inverse
-// transforms, laid over the ticks so that each tick's share of the cost is about equal.
-std::vector<std::vector<ConvolutionStep>> scheduleSteps (const ConvolutionLevel& level, int tickSize)
+// Lays one level's work for a block over its ticks, on top of the work already laid there by the
+// smaller levels (load: cost per tick of the longest period, updated). Both forward transforms go to
+// the least loaded ticks of the first half, both inverse ones to the least loaded of the second half,
+// and the multiply-adds (channel 0's bins, then channel 1's) fill the ticks between up to a common
+// level, as water would. Within a tick, steps run as forward, multiply, inverse.
+std::vector<std::vector<ConvolutionStep>> scheduleSteps (const ConvolutionLevel& level, int tickSize, std::vector<double>& load)
 {
     const auto numTicks = level.partitionSize / tickSize;
     const auto numBins = level.partitionSize + 1;
     const auto transform = transformCost (2 * level.partitionSize);
     const auto perBin = (double) level.activePartitions.size() * binCost;
-    const auto total = 4.0 * transform + 2.0 * numBins * perBin;
 
+    // Everything laid so far repeats every numTicks ticks.
+    std::vector<double> base (load.begin(), load.begin() + numTicks);
     std::vector<std::vector<ConvolutionStep>> ticks ((size_t) numTicks);
-    int tick = 0;
-    double done = 0.0;
 
-    const auto target = [&] (int t) { return total * (t + 1) / numTicks; };
-    const auto moveToOpenTick = [&]
+    const auto leastLoaded = [&] (int from, int to, bool latest)
     {
-        while (tick < numTicks - 1 && done >= target (tick) - 1.0e-9 * total)
-            ++tick;
+        auto best = from;
+        for (int t = from; t <= to; ++t)
+            if (base[(size_t) t] < base[(size_t) best] || (latest && base[(size_t) t] == base[(size_t) best]))
+                best = t;
+        return best;
     };
-    const auto addTransform = [&] (ConvolutionStep::Kind kind, int channel)
+    const auto place = [&] (int tick, ConvolutionStep step, double cost)
     {
-        moveToOpenTick();
-        ticks[(size_t) tick].push_back ({ kind, (uint8_t) channel });
-        done += transform;
+        ticks[(size_t) tick].push_back (step);
+        base[(size_t) tick] += cost;
     };
 
-    for (int channel = 0; channel < 2; ++channel)
-        addTransform (ConvolutionStep::forward, channel);
+    const auto lastOfFirstHalf = std::max (0, numTicks / 2 - 1);
+    const auto forward0 = leastLoaded (0, lastOfFirstHalf, false);
+    place (forward0, { ConvolutionStep::forward, 0 }, transform);
+    const auto forward1 = leastLoaded (forward0, lastOfFirstHalf, false);
+    place (forward1, { ConvolutionStep::forward, 1 }, transform);
 
-    for (int channel = 0; channel < 2; ++channel)
+    const auto firstOfSecondHalf = std::max (forward1, numTicks / 2);
+    const auto inverse1 = leastLoaded (firstOfSecondHalf, numTicks - 1, true);
+    place (inverse1, { ConvolutionStep::inverse, 1 }, transform);
+    const auto inverse0 = leastLoaded (firstOfSecondHalf, inverse1, true);
+    place (inverse0, { ConvolutionStep::inverse, 0 }, transform);
+
+    // The water level over ticks forward1 .. inverse0 that holds all the multiply-adds.
+    const auto totalMultiply = 2.0 * numBins * perBin;
+    const auto fill = [&] (double level)
     {
-        for (int bin = 0; bin < numBins;)
+        double sum = 0.0;
+        for (int t = forward1; t <= inverse0; ++t)
+            sum += std::max (0.0, level - base[(size_t) t]);
+        return sum;
+    };
+    double low = 0.0, high = *std::max_element (base.begin(), base.end()) + totalMultiply;
+    for (int i = 0; i < 60; ++i)
+        (fill (0.5 * (low + high)) < totalMultiply ? low : high) = 0.5 * (low + high);
+
+    // Bins of both channels as one stream, cut at whole groups of bins.
+    int streamed = 0;
+    double cost = 0.0;
+    for (int t = forward1; t <= inverse0; ++t)
+    {
+        cost += std::max (0.0, high - base[(size_t) t]);
+        auto until = t == inverse0 ? 2 * numBins : (int) std::lround (cost / std::max (perBin, 1.0e-9) / binGranularity) * binGranularity;
+        until = std::clamp (until, streamed, 2 * numBins);
+
+        while (streamed < until)
         {
-            moveToOpenTick();
-            auto count = numBins - bin;
-
-            if (tick < numTicks - 1 && perBin > 0.0)
-            {
-                const auto fits = (int) std::ceil ((target (tick) - done) / perBin);
-                count = std::min (count, std::max (binGranularity, (fits + binGranularity - 1) / binGranularity * binGranularity));
-            }
-
-            ticks[(size_t) tick].push_back ({ ConvolutionStep::multiply, (uint8_t) channel, bin, bin + count });
-            done += count * perBin;
-            bin += count;
+            const auto channel = streamed / numBins;
+            const auto firstBin = streamed % numBins;
+            const auto endBin = std::min (numBins, firstBin + until - streamed);
+            place (t, { ConvolutionStep::multiply, (uint8_t) channel, firstBin, endBin }, (endBin - firstBin) * perBin);
+            streamed += endBin - firstBin;
         }
     }
 
-    for (int channel = 0; channel < 2; ++channel)
-        addTransform (ConvolutionStep::inverse, channel);
+    for (auto& steps : ticks)
+        std::stable_sort (steps.begin(), steps.end(), [] (const auto& a, const auto& b) { return a.kind < b.kind; });
+
+    for (size_t t = 0; t < load.size(); ++t)
+        load[t] = base[t % (size_t) numTicks];
 
     return ticks;
 }
@@ -202,9 +230,15 @@ ConvolutionKernel::ConvolutionKernel (const juce::AudioBuffer<float>& response, 
             headTaps[channel].assign (response.getReadPointer (channel, headBegin), response.getReadPointer (channel, headEnd));
     }
 
+    const auto shapes = chooseLevels (response, tickSize, end);
     int largestPartition = tickSize;
+    for (const auto& shape : shapes)
+        largestPartition = std::max (largestPartition, shape.partitionSize);
 
-    for (const auto& shape : chooseLevels (response, tickSize, end))
+    // The cost of each tick of the longest period, as the levels are laid over them.
+    std::vector<double> load ((size_t) (largestPartition / tickSize), 0.0);
+
+    for (const auto& shape : shapes)
     {
         if (shape.numActive == 0)
             continue;
@@ -246,8 +280,7 @@ ConvolutionKernel::ConvolutionKernel (const juce::AudioBuffer<float>& response, 
                 level.activePartitions.push_back (j);
         }
 
-        level.ticks = scheduleSteps (level, tickSize);
-        largestPartition = std::max (largestPartition, size);
+        level.ticks = scheduleSteps (level, tickSize, load);
         levels.push_back (std::move (level));
     }
 
