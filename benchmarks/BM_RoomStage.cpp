@@ -16,6 +16,7 @@
 #include <zita-convolver.h>
 
 #include "BinaryData.h"
+#include "effects/RoomResponse.h"
 #include "effects/RoomStage.h"
 #include "tests/effects/ImpulseResponseWav.h"
 
@@ -283,6 +284,20 @@ void BM_RoomInstances (benchmark::State& state)
 
     state.counters["ms_per_room"] = 1000.0 * seconds / ((double) state.iterations() * count);
     state.counters["kB_per_room"] = bytes / 1024.0 / ((double) state.iterations() * count);
+
+    // What the first room of a process pays once for all: decoding, resampling and transforming the
+    // response, and the transformed response's size.
+    if (current)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const ConvolutionKernel kernel (RoomResponse::load (wav.getData(), wav.getSize(), rate), ConvolutionKernel::tickSizeFor (256));
+        state.counters["shared_build_ms"] = 1000.0 * std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+
+        size_t floats = 0;
+        for (const auto& level : kernel.levels)
+            floats += level.responseSpectra[0].size() + level.responseSpectra[1].size();
+        state.counters["shared_kB"] = (double) (floats * sizeof (float)) / 1024.0;
+    }
 }
 
 // range(1): the head of a non-uniform partitioning in samples, 0 for the default uniform one.
