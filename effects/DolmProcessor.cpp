@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "EffectLimits.h"
 
@@ -68,6 +69,7 @@ void DolmProcessor::prepare (float rate) noexcept
     }
 
     compression.snap (compressionRampLength);
+    resting = false;
 }
 
 void DolmProcessor::setCompression (float v) noexcept
@@ -82,6 +84,10 @@ void DolmProcessor::setCompression (float v) noexcept
 
 void DolmProcessor::updateBandSettings (float amount) noexcept
 {
+    if (amount == settingsAmount)
+        return;
+
+    settingsAmount = amount;
     const auto u = 1.0f - amount;
 
     for (int i = 0; i < numStages; ++i)
@@ -118,4 +124,72 @@ void DolmProcessor::processSample (float& left, float& right) noexcept
     const auto postMaster = 1.0f - 0.5f * amount;
     left = sumL * postMaster;
     right = sumR * postMaster;
+}
+
+void DolmProcessor::processBlock (float* left, float* right, int numSamples) noexcept
+{
+    // Only +0.0 counts as silence: it is what an empty mix holds, and the only input proven to repeat.
+    const auto silent = [] (float v) noexcept
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &v, sizeof (bits));
+        return bits == 0u;
+    };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const bool still = silent (left[i]) && silent (right[i]) && compression.countdown == 0;
+
+        if (resting && still)
+        {
+            left[i] = restingLeft;
+            right[i] = restingRight;
+            continue;
+        }
+
+        resting = false;
+
+        // Whether the stages have settled is asked once a block, on its last sample.
+        if (still && i == numSamples - 1)
+        {
+            const auto before = captureState();
+            processSample (left[i], right[i]);
+
+            if (captureState() == before)
+            {
+                resting = true;
+                restingLeft = left[i];
+                restingRight = right[i];
+            }
+            continue;
+        }
+
+        processSample (left[i], right[i]);
+    }
+}
+
+DolmProcessor::State DolmProcessor::captureState() const noexcept
+{
+    State s { { crossovers[0], crossovers[1] }, {} };
+    for (int i = 0; i < numStages; ++i)
+        s.stages[i] = { stages[i]->x1, stages[i]->x2, stages[i]->y1, stages[i]->y2, stages[i]->envelope };
+    return s;
+}
+
+bool DolmProcessor::StageState::operator== (const StageState& o) const noexcept
+{
+    return std::memcmp (this, &o, sizeof (*this)) == 0;
+}
+
+bool DolmProcessor::State::operator== (const State& o) const noexcept
+{
+    for (int c = 0; c < 2; ++c)
+        if (std::memcmp (&crossovers[c], &o.crossovers[c], sizeof (Crossover)) != 0)
+            return false;
+
+    for (int i = 0; i < numStages; ++i)
+        if (! (stages[i] == o.stages[i]))
+            return false;
+
+    return true;
 }

@@ -36,16 +36,45 @@ public:
 
     void processSample (float& left, float& right) noexcept;
 
+    // processSample for every sample of a block, in place. On silent input the stages settle into a
+    // fixed point; from then on their output is a constant, and it is given without computing it
+    // until sound (or a change of the amount) returns. The output is the same to the bit.
+    void processBlock (float* left, float* right, int numSamples) noexcept;
+
+    // True while silent input leaves every state as it is.
+    bool isResting() const noexcept { return resting; }
+
     float getSampleRate() const noexcept { return sampleRate; }
     const LinearRamp& getCompressionRamp() const noexcept { return compression; }
     const Crossover& getCrossover (int channel) const noexcept { return crossovers[channel & 1]; }
     const BandCompressor& getStage (Stage stage) const noexcept { return *stages[stage]; }
 
 private:
+    struct StageState
+    {
+        float x1, x2, y1, y2, envelope;
+        bool operator== (const StageState& o) const noexcept;
+    };
+
+    struct State
+    {
+        Crossover crossovers[2];
+        StageState stages[numStages];
+        bool operator== (const State& o) const noexcept;
+    };
+
+    State captureState() const noexcept;
+
     float sampleRate = 44100.0f;
     Crossover crossovers[2];
     LinearRamp compression;
     BandCompressor* stages[numStages] {};
+
+    // The amount the stages were last set for; settings depend on nothing else.
+    float settingsAmount = -1.0f;
+
+    bool resting = false;
+    float restingLeft = 0.0f, restingRight = 0.0f;
 
     DolmProcessor (const DolmProcessor&) = delete;
     DolmProcessor& operator= (const DolmProcessor&) = delete;

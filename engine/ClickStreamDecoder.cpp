@@ -15,29 +15,21 @@ namespace
 
     static_assert (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the fast bit reader loads words as little-endian");
 
-    struct ByteReversal
+    // Reverses the order of the 32 bits, in steps the compiler can vectorise.
+    inline uint32_t mirror32 (uint32_t x) noexcept
     {
-        uint8_t table[256] {};
-
-        constexpr ByteReversal()
-        {
-            for (int b = 0; b < 256; ++b)
-                for (int i = 0; i < 8; ++i)
-                    if ((b >> i) & 1)
-                        table[b] |= (uint8_t) (0x80 >> i);
-        }
-    };
-
-    constexpr ByteReversal byteReversal;
+        x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
+        x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
+        x = ((x >> 4) & 0x0f0f0f0fu) | ((x & 0x0f0f0f0fu) << 4);
+        x = ((x >> 8) & 0x00ff00ffu) | ((x & 0x00ff00ffu) << 8);
+        return (x >> 16) | (x << 16);
+    }
 
     // The stream hands out bits least significant first, but a field is written most significant bit
     // first: a field of w bits (1 to 31) taken as a plain little-endian number comes out mirrored.
     uint32_t mirror (uint32_t x, int w) noexcept
     {
-        const auto* t = byteReversal.table;
-        const auto reversed = ((uint32_t) t[x & 0xff] << 24) | ((uint32_t) t[(x >> 8) & 0xff] << 16)
-                            | ((uint32_t) t[(x >> 16) & 0xff] << 8) | (uint32_t) t[x >> 24];
-        return reversed >> (32 - w);
+        return mirror32 (x) >> (32 - w);
     }
 }
 
@@ -223,9 +215,42 @@ void ClickStreamDecoder::decodeRun (float* out, int count, int stride) noexcept
 
     if (channels == 1)
     {
+        // The fields are cut out one by one, then mirrored, signed and scaled in a loop the compiler
+        // vectorises: the same integer steps and the same division as decodeSample.
+        constexpr int pieceLength = 64;
         const int w = widths[0];
-        for (int k = 0; k < count; ++k)
-            out[k * stride] = decodeSample (w);
+        const int n = w + 1;
+        const auto fieldMask = (1ull << n) - 1;
+        uint32_t fields[pieceLength];
+        float values[pieceLength];
+
+        for (int done = 0; done < count;)
+        {
+            const auto piece = std::min (pieceLength, count - done);
+            int k = 0;
+            for (; k < piece && position + 64 <= endBit; ++k, position += (uint64_t) n)
+            {
+                uint64_t word;
+                std::memcpy (&word, data + (position >> 3), sizeof (word));
+                fields[k] = (uint32_t) ((word >> (position & 7)) & fieldMask);
+            }
+
+            for (int j = 0; j < k; ++j)
+            {
+                const auto field = fields[j];
+                const auto magnitude = w > 0 ? (int32_t) (mirror32 (field) >> (32 - w)) : 0;
+                const auto value = ((field >> w) & 1u) != 0 ? -magnitude : magnitude;
+                values[j] = (float) value / scale;
+            }
+
+            // Near the end of the stream, one sample at a time.
+            for (; k < piece; ++k)
+                values[k] = decodeSample (w);
+
+            for (int j = 0; j < piece; ++j)
+                out[(done + j) * stride] = values[j];
+            done += piece;
+        }
     }
     else
     {

@@ -91,11 +91,14 @@ void SamplerVoice::renderInto (float* mix, int numSamples, float leftGain, float
 template <int channels>
 void SamplerVoice::renderEncodedInto (float* mix, int i, int numSamples, float leftGain, float rightGain) noexcept
 {
-    // renderEncoded and the finishing rule of renderFrame, with the record's fields held in registers.
+    // renderEncoded and the finishing rule of renderFrame, in pieces: a scalar pass steps the read
+    // position and gathers the two frames around it, then a pass the compiler can vectorise applies
+    // the same operations as renderEncoded, so every sample comes out to the bit as it would there.
+    constexpr int pieceLength = 64;
     const auto end = (double) sample->numFrames - 2.0;
-    const auto peak = sample->peak;
-    const auto tail = (float) (sample->numFrames - peak);
-    const auto rise = (float) peak;
+    const auto peak = (double) sample->peak;
+    const auto tail = (float) (sample->numFrames - sample->peak);
+    const auto rise = (float) sample->peak;
     const auto step = rate;
     const auto voiceGain = gain;
     const auto exponent = curve;
@@ -105,35 +108,66 @@ void SamplerVoice::renderEncodedInto (float* mix, int i, int numSamples, float l
     auto first = chunkStart;
     auto limit = framesDecoded;
 
-    for (; i < numSamples; ++i)
-    {
-        if (pos >= end)
-            break;
+    double positions[pieceLength], frames[pieceLength];
+    float newest[channels][pieceLength], previous[channels][pieceLength], envelopes[pieceLength];
 
-        pos += step;
-        const auto p = (float) pos;
-        const auto f = p >= 0.0f ? (int) p : (int) std::floor (p);
-        if (f >= limit)
+    while (i < numSamples && pos < end)
+    {
+        int n = 0;
+        for (const auto count = std::min (pieceLength, numSamples - i); n < count && pos < end; ++n)
         {
-            decodedFrame (f);
-            first = chunkStart;
-            limit = framesDecoded;
+            pos += step;
+            const auto p = (float) pos;
+            const auto f = p >= 0.0f ? (int) p : (int) std::floor (p);
+            if (f >= limit)
+            {
+                decodedFrame (f);
+                first = chunkStart;
+                limit = framesDecoded;
+            }
+
+            const auto* row = chunk[f - first + 1];
+            for (int c = 0; c < channels; ++c)
+            {
+                newest[c][n] = row[c];
+                previous[c][n] = row[c - 2];
+            }
+            positions[n] = pos;
+            frames[n] = f;
         }
 
-        const auto* newest = chunk[f - first + 1];
-        const auto* previous = newest - 2;
+        if (peak <= 0.0)
+        {
+            // Positions never fall below 0, so the envelope only falls: one branch, vectorised.
+            for (int k = 0; k < n; ++k)
+                envelopes[k] = std::max (1.0f - (float) (positions[k] - peak) / tail, 0.0f);
+        }
+        else
+        {
+            for (int k = 0; k < n; ++k)
+            {
+                const auto d = (float) (positions[k] - peak);
+                const auto e = d >= 0.0f ? 1.0f - d / tail : (float) positions[k] / rise;
+                envelopes[k] = std::max (e, 0.0f);
+            }
+        }
 
-        const auto d = (float) (pos - peak);
-        auto e = d >= 0.0f ? 1.0f - d / tail : p / rise;
-        e = std::max (e, 0.0f);
-        const auto g = exponent == 1.0f ? e : std::pow (e, exponent);
+        if (exponent != 1.0f)
+            for (int k = 0; k < n; ++k)
+                envelopes[k] = std::pow (envelopes[k], exponent);
 
-        const auto t = (float) (pos - f);
-        const auto left = (newest[0] * t + previous[0] * (1.0f - t)) * g;
-        const auto right = channels == 2 ? (newest[1] * t + previous[1] * (1.0f - t)) * g : left;
+        auto* out = mix + 2 * i;
+        for (int k = 0; k < n; ++k)
+        {
+            const auto t = (float) (positions[k] - frames[k]);
+            const auto g = envelopes[k];
+            const auto left = (newest[0][k] * t + previous[0][k] * (1.0f - t)) * g;
+            const auto right = channels == 2 ? (newest[1][k] * t + previous[1][k] * (1.0f - t)) * g : left;
+            out[2 * k] += leftGain * left * voiceGain;
+            out[2 * k + 1] += rightGain * right * voiceGain;
+        }
 
-        mix[2 * i] += leftGain * left * voiceGain;
-        mix[2 * i + 1] += rightGain * right * voiceGain;
+        i += n;
     }
 
     position = pos;

@@ -39,8 +39,11 @@ void ScrapePerformance::setHoldNote (bool on) noexcept
 void ScrapePerformance::scanEvents (const juce::MidiBuffer& midi, int firstSample, int numSamples) noexcept
 {
     numSamples = std::clamp (numSamples, 0, maxBlockSize);
-    std::fill_n (positionEvents.begin(), numSamples, -1);
-    std::fill_n (noteEvents.begin(), numSamples, -1);
+
+    // Every entry from eventsEnd on is -1 already: only the part the last scans wrote is cleared.
+    std::fill_n (positionEvents.begin(), eventsEnd, -1);
+    std::fill_n (noteEvents.begin(), eventsEnd, -1);
+    eventsEnd = 0;
 
     // The raw bytes are read directly: building a juce::MidiMessage would allocate for long events.
     for (const auto event : midi)
@@ -52,6 +55,8 @@ void ScrapePerformance::scanEvents (const juce::MidiBuffer& midi, int firstSampl
         const auto status = event.data[0] & 0xF0;
         const int data1 = event.data[1];
         const int data2 = std::min<int> (event.data[2], 127);
+
+        eventsEnd = std::max (eventsEnd, index + 1);
 
         if (status == 0x90 && data2 > 0)
             noteEvents[(size_t) index] = data2;
@@ -94,6 +99,16 @@ void ScrapePerformance::positionEvent (int value) noexcept
 void ScrapePerformance::run (QVInstrument& target, int numSamples) noexcept
 {
     numSamples = std::clamp (numSamples, 0, maxBlockSize);
+
+    // With no event, no ramp under way and no note waiting for its click, every sample of the loop
+    // below would only count itself.
+    if (eventsEnd == 0 && speedRamp.countdown <= 0 && positionRamp.countdown <= 0 && ! noteStarted)
+    {
+        sampleCounter += (uint64_t) numSamples;
+        firstPositionEvent = false;
+        publish();
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -54,6 +54,8 @@ public:
     bool firstPositionEvent = true;
 
 private:
+    int eventsEnd = 0; // one past the last entry of the event arrays that holds an event
+
     void positionEvent (int value) noexcept;
     void publish() noexcept;
 

@@ -70,21 +70,30 @@ void TavrelAudioProcessor::processSlice (float* left, float* right, juce::MidiBu
     performance.scanEvents (midi, firstSample, numSamples);
     performance.run (sampler, numSamples);
 
-    sampler.renderBlock (numSamples);
-    sampler.removeFinishedVoices();
-
     // The room is fed the uncompressed mix; the dry path is compressed in the output channels.
-    const auto* mix = sampler.getMixBuffer();
     auto* roomLeft = room.getRoomBuffer (0);
     auto* roomRight = room.getRoomBuffer (1);
-    for (int i = 0; i < numSamples; ++i)
+
+    if (sampler.getVoiceListHead() == nullptr)
     {
-        left[i] = roomLeft[i] = mix[2 * i];
-        right[i] = roomRight[i] = mix[2 * i + 1];
+        // No voice: the mix would be all zeros.
+        for (auto* channel : { left, right, roomLeft, roomRight })
+            std::fill_n (channel, numSamples, 0.0f);
+    }
+    else
+    {
+        sampler.renderBlock (numSamples);
+        sampler.removeFinishedVoices();
+
+        const auto* mix = sampler.getMixBuffer();
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = roomLeft[i] = mix[2 * i];
+            right[i] = roomRight[i] = mix[2 * i + 1];
+        }
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        compressor.processSample (left[i], right[i]);
+    compressor.processBlock (left, right, numSamples);
 
     room.process (left, right, numSamples);
 }

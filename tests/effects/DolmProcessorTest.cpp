@@ -5,7 +5,7 @@
 #include <limits>
 #include <tuple>
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include "effects/DolmProcessor.h"
 #include "support/AllocationCounter.h"
@@ -257,3 +257,54 @@ TEST (DolmProcessorTest, ProcessingAllocatesNothing)
     EXPECT_EQ (scope.count(), 0u);
 }
 } // namespace
+
+// A block-wise processor that rests on silence against one that computes every sample: a burst, a
+// silence long enough to settle, an amount changed while resting, and sound again. Equal to the bit.
+TEST (DolmProcessorTest, RestingOnSilenceGivesExactlyWhatComputingEverySampleGives)
+{
+    juce::ScopedNoDenormals noDenormals;
+    constexpr int blockSize = 64;
+    DolmProcessor resting, computing;
+    resting.prepare (48000.0f);
+    computing.prepare (48000.0f);
+
+    const auto sound = [] (int n) { return (n / blockSize) % 3 == 0 ? 0.0f : 0.6f * std::sin (0.05f * (float) n); };
+    std::vector<float> l (blockSize), r (blockSize);
+    bool everRested = false;
+    int samplesResting = 0;
+
+    // The timeline in blocks: burst, 40 s of silence, a new amount during it, then sound again.
+    const int burstEnd = 200, amountChange = 30000, soundAgain = 32000, end = 32400;
+    for (int block = 0; block < end; ++block)
+    {
+        const auto amount = block < amountChange ? 0.25f : 0.8f;
+        resting.setCompression (amount);
+        computing.setCompression (amount);
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto n = block * blockSize + i;
+            l[(size_t) i] = block < burstEnd || block >= soundAgain ? sound (n) : 0.0f;
+            r[(size_t) i] = block < burstEnd || block >= soundAgain ? -0.5f * sound (n + 7) : 0.0f;
+        }
+
+        auto expectedL = l, expectedR = r;
+        for (int i = 0; i < blockSize; ++i)
+            computing.processSample (expectedL[(size_t) i], expectedR[(size_t) i]);
+        resting.processBlock (l.data(), r.data(), blockSize);
+
+        ASSERT_EQ (l, expectedL) << "block " << block;
+        ASSERT_EQ (r, expectedR) << "block " << block;
+        everRested = everRested || resting.isResting();
+        samplesResting += resting.isResting() ? blockSize : 0;
+
+        if (block == amountChange - 1)
+            EXPECT_TRUE (resting.isResting()) << "settled within the silence";
+        if (block == amountChange)
+            EXPECT_FALSE (resting.isResting()) << "a new amount ramps, which is not a fixed point";
+    }
+
+    EXPECT_TRUE (everRested);
+    EXPECT_FALSE (resting.isResting());
+    EXPECT_GT (samplesResting, blockSize * 10000);
+}
