@@ -16,7 +16,7 @@ HostCommand parseBench (std::vector<const char*> list)
 TEST (BenchCommandLine, ReadsLabelsListsAndRepeatsAndChoosesThePlottedRun)
 {
     const auto command = parseBench ({ "floor=f/Floor.vst3", "b/Wexla.vst3", "a/Wexla.vst3", "--block", "64,256", "--block", "1024",
-                                       "--scene", "full", "--scene", "idle", "--rate", "96000", "--seconds", "3", "--instances", "4",
+                                       "--scene", "full", "--scene", "idle", "--rate", "96000", "--seconds", "3", "--plays", "5", "--instances", "4",
                                        "--csv", "t.csv", "--plot", "t.png", "--quiet" });
     ASSERT_EQ (command.kind, HostCommand::Kind::bench);
     const auto& bench = command.bench;
@@ -30,6 +30,7 @@ TEST (BenchCommandLine, ReadsLabelsListsAndRepeatsAndChoosesThePlottedRun)
     EXPECT_EQ (bench.scenes, (std::vector<BenchScene> { BenchScene::full, BenchScene::idle }));
     EXPECT_EQ (bench.sampleRate, 96000.0);
     EXPECT_EQ (bench.seconds, 3.0);
+    EXPECT_EQ (bench.plays, 5);
     EXPECT_EQ (bench.instances, 4);
     EXPECT_EQ (bench.csv.getFileName(), "t.csv");
     EXPECT_EQ (bench.plot.getFileName(), "t.png");
@@ -46,6 +47,7 @@ TEST (BenchCommandLine, MeasuresEverySceneAtFourBlockSizesAt48kHzByDefault)
     EXPECT_EQ (bench.blockSizes, (std::vector<int> { 32, 64, 256, 1024 }));
     EXPECT_EQ (bench.scenes, (std::vector<BenchScene> { BenchScene::idle, BenchScene::scrape, BenchScene::full }));
     EXPECT_EQ (bench.sampleRate, 48000.0);
+    EXPECT_EQ (bench.plays, 3);
     EXPECT_EQ (bench.plotScene, BenchScene::scrape);
     EXPECT_EQ (bench.plotBlockSize, 32);
 
@@ -88,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P (
                      BadBench { { "W.vst3", "--rate", "1000" }, "--rate must lie" },
                      BadBench { { "W.vst3", "--seconds", "0" }, "--seconds must be" },
                      BadBench { { "W.vst3", "--instances", "0" }, "--instances must lie" },
+                     BadBench { { "W.vst3", "--plays", "21" }, "--plays must lie" },
                      BadBench { { "W.vst3", "--plot-run", "scrape" }, "SCENE/BLOCK" },
                      BadBench { { "W.vst3", "--block", "64", "--plot-run", "scrape/32" }, "not among the runs" },
                      BadBench { { "W.vst3", "--out", "x" }, "unknown option --out for bench" }));

@@ -104,6 +104,8 @@ TEST (BenchStatistics, SummarisesBlockTimesAgainstTheBlocksDuration)
     run.blockSize = 48;
     run.microseconds.assign (99, 10.0);
     run.microseconds.push_back (30.0);
+    run.playMicroseconds = { run.microseconds };
+    run.playPreempted = { std::vector<bool> (100, false) };
     run.threadCpuSeconds = 0.002;
     run.processCpuSeconds = 0.003; // 1 ms on other threads over 0.1 s of audio
 

@@ -43,6 +43,7 @@ protected:
         options.scenes = { BenchScene::idle, BenchScene::scrape };
         options.seconds = seconds;
         options.instances = 2;
+        options.plays = 2;
         options.csv = folder.getChildFile ("blocks.csv");
         options.plot = folder.getChildFile ("blocks.png");
         options.plotScene = BenchScene::scrape;
@@ -108,16 +109,28 @@ TEST_F (BenchReportFixture, GivesARowPerSceneBlockSizeAndBundleWithConsistentFig
         << report;
 }
 
+// Every block of every run, with its time in each play and the shortest of them as the block's.
 TEST_F (BenchReportFixture, WritesEveryBlockTimeToTheCsvAndDrawsThePlottedRun)
 {
     ASSERT_EQ (status, 0);
     const auto lines = juce::StringArray::fromLines (folder.getChildFile ("blocks.csv").loadFileAsString().trimEnd());
     ASSERT_GT (lines.size(), 1);
-    EXPECT_TRUE (lines[0].startsWith ("bundle,scene,block_size,block,"));
+    EXPECT_EQ (lines[0], "bundle,scene,block_size,block,start_seconds,microseconds,percent_of_block,preempted_plays,"
+                         "play_1_microseconds,play_2_microseconds");
 
     const auto blocksPerRun = [] (int blockSize) { return BenchRunner::blocksFor (seconds, 48000.0, blockSize); };
     EXPECT_EQ (lines.size() - 1, 2 * 2 * (blocksPerRun (64) + blocksPerRun (256)));
     EXPECT_TRUE (lines[lines.size() - 1].startsWith ("wexla,scrape,256," + juce::String (blocksPerRun (256) - 1) + ","));
+
+    for (int index = 1; index < lines.size(); ++index)
+    {
+        const auto cells = juce::StringArray::fromTokens (lines[index], ",", "");
+        ASSERT_EQ (cells.size(), 10) << lines[index];
+        const auto time = cells[5].getDoubleValue();
+        EXPECT_GT (time, 0.0) << lines[index];
+        EXPECT_DOUBLE_EQ (time, std::min (cells[8].getDoubleValue(), cells[9].getDoubleValue())) << lines[index];
+        EXPECT_NEAR (cells[6].getDoubleValue(), time / (1.0e4 * cells[2].getIntValue() / 48000.0), 1.0e-3) << lines[index];
+    }
 
     const auto picture = juce::ImageFileFormat::loadFrom (folder.getChildFile ("blocks.png"));
     ASSERT_TRUE (picture.isValid());
@@ -129,7 +142,7 @@ TEST (BenchTool, RunsFromTheCommandLine)
 {
     const auto csv = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("wexla-bench-tool", ".csv");
     const auto run = HostTestSupport::runTool ({ "bench", WEXLA_FLOOR_BUNDLE, "--scene", "full", "--block", "128",
-                                                 "--seconds", "0.1", "--instances", "1", "--csv", csv.getFullPathName() });
+                                                 "--seconds", "0.1", "--plays", "1", "--instances", "1", "--csv", csv.getFullPathName() });
     EXPECT_EQ (run.exitCode, 0) << run.standardError;
     EXPECT_EQ (juce::StringArray::fromLines (csv.loadFileAsString().trimEnd()).size(), 1 + BenchRunner::blocksFor (0.1, 48000.0, 128));
     csv.deleteFile();

@@ -33,23 +33,16 @@ void measureInstances (PluginLoader& loader, const BenchOptions& options, std::v
     }
 }
 
-BenchRun measureRun (PluginLoader& loader, const BenchedBundle& bundle, BenchScene scene, int blockSize,
-                     const BenchOptions& options, const std::function<void (double)>& progress)
+void playOnce (PluginLoader& loader, const BenchedBundle& bundle, BenchRun& run, const BenchOptions& options,
+               const std::function<void (double)>& progress)
 {
-    BenchRun run;
-    run.label = bundle.bundle.label;
-    run.scene = scene;
-    run.blockSize = blockSize;
-    run.sampleRate = options.sampleRate;
-
     juce::String error;
-    const auto instance = loader.instantiate (bundle.description, options.sampleRate, blockSize, error);
+    const auto instance = loader.instantiate (bundle.description, options.sampleRate, run.blockSize, error);
     if (instance == nullptr)
         throw HostError ("cannot instantiate the plug-in in " + bundle.bundle.file.getFullPathName()
                          + (error.isNotEmpty() ? ": " + error : juce::String()));
 
     BenchRunner::play (*instance, run, options.seconds, progress);
-    return run;
 }
 
 void writePlot (const BenchOptions& options, const std::vector<BenchRun>& runs)
@@ -72,8 +65,8 @@ int run (const BenchOptions& options, std::ostream& out, std::ostream& err)
     {
         ProgressBar progress (err, ! options.quiet && isatty (STDERR_FILENO) != 0, "measuring");
 
-        // The instances count as one run's worth of the work.
-        const auto jobs = (double) (1 + options.scenes.size() * options.blockSizes.size() * bundles.size());
+        // The instances count as one play's worth of the work.
+        const auto jobs = (double) (1 + options.plays * options.scenes.size() * options.blockSizes.size() * bundles.size());
         auto jobsDone = 0.0;
         const auto report = [&] (double part) { progress.update ((jobsDone + part) / jobs); };
 
@@ -83,10 +76,16 @@ int run (const BenchOptions& options, std::ostream& out, std::ostream& err)
         for (const auto scene : options.scenes)
             for (const auto blockSize : options.blockSizes)
                 for (const auto& bundle : bundles)
-                {
-                    runs.push_back (measureRun (loader, bundle, scene, blockSize, options, report));
-                    jobsDone += 1.0;
-                }
+                    runs.push_back ({ bundle.bundle.label, scene, blockSize, options.sampleRate });
+
+        // Each play goes through every run before the next starts, so that the plays of one
+        // block lie far apart in time and a disturbance of the machine hits one of them at most.
+        for (int play = 0; play < options.plays; ++play)
+            for (size_t index = 0; index < runs.size(); ++index)
+            {
+                playOnce (loader, bundles[index % bundles.size()], runs[index], options, report);
+                jobsDone += 1.0;
+            }
     }
 
     BenchReport::print (out, options, bundles, runs);

@@ -11,6 +11,7 @@ namespace
 {
 constexpr double longestRun = 600.0;
 constexpr int mostInstances = 100;
+constexpr int mostPlays = 20;
 
 juce::StringArray listItems (const juce::String& option, const juce::String& text)
 {
@@ -101,7 +102,7 @@ BenchOptions parse (const juce::StringArray& arguments)
             continue;
         }
 
-        static const juce::StringArray withValue { "--rate", "--block", "--scene", "--seconds", "--instances",
+        static const juce::StringArray withValue { "--rate", "--block", "--scene", "--seconds", "--plays", "--instances",
                                                    "--csv", "--plot", "--plot-run" };
         if (! withValue.contains (argument))
             throw UsageError ("unknown option " + argument + " for bench");
@@ -124,6 +125,12 @@ BenchOptions parse (const juce::StringArray& arguments)
             options.seconds = CommandLine::parseNumber (argument, value);
             if (options.seconds <= 0.0 || options.seconds > longestRun)
                 throw UsageError ("--seconds must be above 0 and at most " + juce::String (longestRun));
+        }
+        else if (argument == "--plays")
+        {
+            options.plays = CommandLine::parseWholeNumber (argument, value);
+            if (options.plays < 1 || options.plays > mostPlays)
+                throw UsageError ("--plays must lie between 1 and " + juce::String (mostPlays));
         }
         else if (argument == "--instances")
         {

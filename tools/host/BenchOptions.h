@@ -20,7 +20,8 @@ struct BenchOptions
     double sampleRate = 48000.0;
     std::vector<int> blockSizes { 32, 64, 256, 1024 };
     std::vector<BenchScene> scenes { BenchScene::idle, BenchScene::scrape, BenchScene::full };
-    double seconds = 10.0; // timed audio per run, after the warm-up
+    double seconds = 10.0; // timed audio per play, after the warm-up
+    int plays = 3;         // plays of each run; a block's time is its shortest undisturbed play
     int instances = 10;    // further instances created for the creation time and memory
     juce::File csv;        // every block time of every run, when given
     juce::File plot;       // a picture of the block times of one scene and block size, when given

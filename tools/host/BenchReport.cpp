@@ -101,12 +101,13 @@ void printInstances (std::ostream& out, const BenchOptions& options, const std::
 
 void printRuns (std::ostream& out, const BenchOptions& options, const std::vector<BenchRun>& runs)
 {
-    out << "\nThe audio thread: " << options.seconds << " s of audio per run after " << BenchRunner::warmUpSeconds
-        << " s of warm-up, a fresh instance each,\n"
-           "processBlock on this thread. A block's time is its wall-clock time (steady clock), or its thread CPU\n"
-           "time when the scheduler switched the thread out during it (\"preempted\"); \"waited\": blocks in which\n"
-           "the plug-in gave up the processor itself; \"faults\": page faults within the blocks; \"other threads\":\n"
-           "CPU time of the process's other threads meanwhile, as a share of one core.\n";
+    out << "\nThe audio thread: " << options.plays << (options.plays == 1 ? " play" : " plays") << " of every run, each "
+        << options.seconds << " s of audio after " << BenchRunner::warmUpSeconds << " s of warm-up into a fresh\n"
+           "instance, processBlock on this thread. A block's time in a play is its wall-clock time (steady clock),\n"
+           "or its thread CPU time if the scheduler switched the thread out during it (\"preempted\": the share of\n"
+           "such block plays); the figures take each block's shortest play. \"waited\": block plays in which the\n"
+           "plug-in gave up the processor itself; \"faults\": page faults within the blocks; \"other threads\": CPU\n"
+           "time of the process's other threads meanwhile, as a share of one core.\n";
 
     TextTable table;
     table.addRow ({ "scene", "block", "bundle", text ("× real time"), "mean block", "99th percentile", "longest block",
@@ -115,11 +116,12 @@ void printRuns (std::ostream& out, const BenchOptions& options, const std::vecto
     for (const auto& run : runs)
     {
         const auto summary = BenchStatistics::summarise (run);
+        const auto blockPlays = juce::jmax (1, run.blocks() * run.plays());
         table.addRow ({ BenchScenes::name (run.scene), juce::String (run.blockSize), run.label, figure (summary.realTime),
                         blockTime (summary, summary.meanMicroseconds), blockTime (summary, summary.percentile99Microseconds),
                         blockTime (summary, summary.longestMicroseconds), figure (100.0 * summary.otherThreadsShare) + " %",
-                        juce::String (run.count (run.preempted)), juce::String (run.count (run.waited)), juce::String (run.pageFaults),
-                        decibels (run.peak) });
+                        figure (100.0 * run.preemptedBlocks() / blockPlays) + " %", juce::String (run.waitedBlocks),
+                        juce::String (run.pageFaults), decibels (run.peak) });
     }
     table.print (out);
 }
@@ -137,18 +139,32 @@ void print (std::ostream& out, const BenchOptions& options, const std::vector<Be
 
 void writeCsv (const juce::File& file, const std::vector<BenchRun>& runs)
 {
+    auto plays = 0;
+    for (const auto& run : runs)
+        plays = juce::jmax (plays, run.plays());
+
     juce::MemoryOutputStream csv;
-    csv << "bundle,scene,block_size,block,start_seconds,microseconds,percent_of_block,wall_microseconds,cpu_microseconds,preempted,waited\n";
+    csv << "bundle,scene,block_size,block,start_seconds,microseconds,percent_of_block,preempted_plays";
+    for (int play = 1; play <= plays; ++play)
+        csv << ",play_" << play << "_microseconds";
+    csv << "\n";
 
     for (const auto& run : runs)
     {
         const auto blockMicroseconds = 1.0e6 * run.blockSize / run.sampleRate;
         for (size_t block = 0; block < run.microseconds.size(); ++block)
+        {
+            auto preempted = 0;
+            for (const auto& play : run.playPreempted)
+                preempted += play[block] ? 1 : 0;
+
             csv << run.label.replace (",", " ") << "," << BenchScenes::name (run.scene) << "," << run.blockSize << "," << (int) block << ","
                 << juce::String ((double) block * run.blockSize / run.sampleRate, 6) << "," << juce::String (run.microseconds[block], 3) << ","
-                << juce::String (100.0 * run.microseconds[block] / blockMicroseconds, 3) << ","
-                << juce::String (run.wallMicroseconds[block], 3) << "," << juce::String (run.cpuMicroseconds[block], 3) << ","
-                << (run.preempted[block] ? 1 : 0) << "," << (run.waited[block] ? 1 : 0) << "\n";
+                << juce::String (100.0 * run.microseconds[block] / blockMicroseconds, 3) << "," << preempted;
+            for (const auto& play : run.playMicroseconds)
+                csv << "," << juce::String (play[block], 3);
+            csv << "\n";
+        }
     }
 
     if (! file.replaceWithData (csv.getData(), csv.getDataSize()))

@@ -8,6 +8,14 @@
 
 #include "OfflineRenderer.h"
 
+int BenchRun::preemptedBlocks() const
+{
+    int count = 0;
+    for (const auto& play : playPreempted)
+        count += (int) std::count (play.begin(), play.end(), true);
+    return count;
+}
+
 namespace BenchRunner
 {
 namespace
@@ -32,30 +40,6 @@ double cpuMicroseconds (clockid_t clock)
     timespec time {};
     clock_gettime (clock, &time);
     return (double) time.tv_sec * 1.0e6 + (double) time.tv_nsec * 1.0e-3;
-}
-
-double threadCpuMicroseconds()
-{
-    return cpuMicroseconds (CLOCK_THREAD_CPUTIME_ID);
-}
-
-// What a block's CPU-time reading holds beyond processBlock: the clocks' own cost (the median of
-// many readings around nothing).
-double clockCostMicroseconds()
-{
-    std::vector<double> readings (1001);
-    for (auto& reading : readings)
-    {
-        const auto cpuStart = threadCpuMicroseconds();
-        const auto start = std::chrono::steady_clock::now();
-        const auto end = std::chrono::steady_clock::now();
-        const auto cpuEnd = threadCpuMicroseconds();
-        juce::ignoreUnused (start, end);
-        reading = cpuEnd - cpuStart;
-    }
-
-    std::nth_element (readings.begin(), readings.begin() + 500, readings.end());
-    return readings[500];
 }
 
 // Plays one block of the scene, starting at sample position of its timeline.
@@ -99,6 +83,34 @@ private:
     juce::MidiBuffer midi;
     juce::int64 position = 0;
 };
+
+// What a block's CPU-time reading holds beyond processBlock: the cost of reading the clocks
+// (the median of many readings around nothing).
+double clockCostMicroseconds()
+{
+    std::vector<double> readings (1001);
+    for (auto& reading : readings)
+    {
+        const auto cpuStart = cpuMicroseconds (CLOCK_THREAD_CPUTIME_ID);
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = std::chrono::steady_clock::now();
+        const auto cpuEnd = cpuMicroseconds (CLOCK_THREAD_CPUTIME_ID);
+        juce::ignoreUnused (start, end);
+        reading = cpuEnd - cpuStart;
+    }
+
+    std::nth_element (readings.begin(), readings.begin() + 500, readings.end());
+    return readings[500];
+}
+
+// Each block's shortest time among the plays.
+void takeShortestPlays (BenchRun& run)
+{
+    run.microseconds = run.playMicroseconds.front();
+    for (const auto& play : run.playMicroseconds)
+        for (size_t block = 0; block < play.size(); ++block)
+            run.microseconds[block] = std::min (run.microseconds[block], play[block]);
+}
 } // namespace
 
 int blocksFor (double seconds, double sampleRate, int blockSize)
@@ -126,15 +138,11 @@ void play (juce::AudioPluginInstance& instance, BenchRun& run, double seconds, c
             progress (block / totalBlocks);
     }
 
+    std::vector<double> times ((size_t) timedBlocks, 0.0);
+    std::vector<bool> preempted ((size_t) timedBlocks, false);
     const auto clockCost = clockCostMicroseconds();
-    for (auto* values : { &run.microseconds, &run.wallMicroseconds, &run.cpuMicroseconds })
-        values->assign ((size_t) timedBlocks, 0.0);
-    run.preempted.assign ((size_t) timedBlocks, false);
-    run.waited.assign ((size_t) timedBlocks, false);
-    run.pageFaults = 0;
-    run.peak = 0.0f;
 
-    const auto threadStart = threadCpuMicroseconds();
+    const auto threadStart = cpuMicroseconds (CLOCK_THREAD_CPUTIME_ID);
     const auto processStart = cpuMicroseconds (CLOCK_PROCESS_CPUTIME_ID);
 
     for (int block = 0; block < timedBlocks; ++block)
@@ -142,29 +150,31 @@ void play (juce::AudioPluginInstance& instance, BenchRun& run, double seconds, c
         player.prepareBlock();
 
         const auto eventsBefore = threadEventsSoFar();
-        const auto cpuStart = threadCpuMicroseconds();
+        const auto cpuStart = cpuMicroseconds (CLOCK_THREAD_CPUTIME_ID);
         const auto start = Clock::now();
         player.process();
         const auto end = Clock::now();
-        const auto cpuEnd = threadCpuMicroseconds();
+        const auto cpuEnd = cpuMicroseconds (CLOCK_THREAD_CPUTIME_ID);
         const auto eventsAfter = threadEventsSoFar();
 
         const auto index = (size_t) block;
-        run.wallMicroseconds[index] = std::chrono::duration<double, std::micro> (end - start).count();
-        run.cpuMicroseconds[index] = juce::jmax (0.0, cpuEnd - cpuStart - clockCost);
-        run.preempted[index] = eventsAfter.involuntarySwitches != eventsBefore.involuntarySwitches;
-        run.waited[index] = eventsAfter.voluntarySwitches != eventsBefore.voluntarySwitches;
+        preempted[index] = eventsAfter.involuntarySwitches != eventsBefore.involuntarySwitches;
+        times[index] = preempted[index] ? juce::jmax (0.0, cpuEnd - cpuStart - clockCost)
+                                        : std::chrono::duration<double, std::micro> (end - start).count();
+        run.waitedBlocks += eventsAfter.voluntarySwitches != eventsBefore.voluntarySwitches ? 1 : 0;
         run.pageFaults += eventsAfter.pageFaults - eventsBefore.pageFaults;
-        run.microseconds[index] = run.preempted[index] && ! run.waited[index] ? run.cpuMicroseconds[index]
-                                                                              : run.wallMicroseconds[index];
         run.peak = juce::jmax (run.peak, player.peak());
 
         if (progress && block % progressEvery == 0)
             progress ((warmUpBlocks + block) / totalBlocks);
     }
 
-    run.threadCpuSeconds = (threadCpuMicroseconds() - threadStart) * 1.0e-6;
-    run.processCpuSeconds = (cpuMicroseconds (CLOCK_PROCESS_CPUTIME_ID) - processStart) * 1.0e-6;
+    run.threadCpuSeconds += (cpuMicroseconds (CLOCK_THREAD_CPUTIME_ID) - threadStart) * 1.0e-6;
+    run.processCpuSeconds += (cpuMicroseconds (CLOCK_PROCESS_CPUTIME_ID) - processStart) * 1.0e-6;
+
+    run.playMicroseconds.push_back (std::move (times));
+    run.playPreempted.push_back (std::move (preempted));
+    takeShortestPlays (run);
 
     instance.releaseResources();
     if (progress)

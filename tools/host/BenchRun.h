@@ -8,16 +8,21 @@
 
 #include "BenchScene.h"
 
-// One measured run: a scene played into one instance in blocks of one size, with the time every
-// block spent in processBlock.
+// One measured run: a scene played into fresh instances in blocks of one size, several times over
+// (plays), with the time every block spent in processBlock.
 //
-// A block's time is the wall-clock time (std::chrono::steady_clock, about 20 ns to read) around
-// its processBlock call on the calling thread: that is what a deadline sees, waits included. The
-// thread's context-switch counters are read just before and after each block. When the scheduler
-// switched the thread out during a block (another program, or the plug-in's own threads on the
-// same core), the wall-clock time holds their time too; such a block counts with the thread's own
-// CPU time instead (CLOCK_THREAD_CPUTIME_ID, less the cost of reading the clocks). A block in which
-// the thread gave up the processor itself (a wait) keeps its wall-clock time and is counted.
+// A block's time in a play is the wall-clock time (std::chrono::steady_clock, about 20 ns to read)
+// around its processBlock call on the calling thread: what a deadline sees, waits included. The
+// thread's context-switch counters are read just before and after each block; when the scheduler
+// switched the thread out during the block (another program on the core), the wall-clock time
+// holds that program's time too, and the block's thread CPU time (CLOCK_THREAD_CPUTIME_ID, less
+// the cost of reading the clocks) stands in for it.
+//
+// On a shared or virtual machine a few blocks of any play still take far longer for reasons
+// outside the plug-in (the hypervisor, interrupts, caches another program emptied). Every play
+// gets identical input, so the run's time for a block is the shortest of its plays: the plug-in's
+// own cost of that block, with the machine's hiccups filtered out unless they hit the same block
+// in every play.
 struct BenchRun
 {
     juce::String label; // the bundle's
@@ -25,17 +30,20 @@ struct BenchRun
     int blockSize = 0;
     double sampleRate = 0.0;
 
-    std::vector<double> microseconds;     // per timed block: its time, as above
-    std::vector<double> wallMicroseconds; // per timed block
-    std::vector<double> cpuMicroseconds;  // per timed block, the clocks' own cost taken off
-    std::vector<bool> preempted;          // per timed block: the scheduler switched the thread out
-    std::vector<bool> waited;             // per timed block: the thread gave up the processor itself
-    long pageFaults = 0;                  // page faults of the thread within the timed blocks
-    double threadCpuSeconds = 0.0;        // the calling thread's CPU time over the timed blocks
-    double processCpuSeconds = 0.0;       // the whole process's, so the plug-in's own threads too
-    float peak = 0.0f;                    // the largest output sample of the timed blocks
+    std::vector<std::vector<double>> playMicroseconds; // [play][block], as above
+    std::vector<std::vector<bool>> playPreempted;      // [play][block]: the thread was switched out
+    std::vector<double> microseconds;                   // [block]: the shortest of the plays
 
-    int count (const std::vector<bool>& flags) const { return (int) std::count (flags.begin(), flags.end(), true); }
+    int waitedBlocks = 0;          // block plays in which the thread gave up the processor itself
+    long pageFaults = 0;           // page faults of the thread within the timed blocks, all plays
+    double threadCpuSeconds = 0.0; // the calling thread's CPU time over the timed blocks, all plays
+    double processCpuSeconds = 0.0; // the whole process's, so the plug-in's own threads too
+    float peak = 0.0f;             // the largest output sample of the timed blocks
+
+    int plays() const { return (int) playMicroseconds.size(); }
+    int blocks() const { return (int) microseconds.size(); }
+    double audioSeconds() const { return (double) blocks() * plays() * blockSize / sampleRate; }
+    int preemptedBlocks() const;   // block plays in which the thread was switched out
 };
 
 namespace BenchRunner
@@ -45,9 +53,10 @@ constexpr double warmUpSeconds = 2.0;
 // The number of blocks that cover the given seconds of audio (at least one).
 int blocksFor (double seconds, double sampleRate, int blockSize);
 
-// Prepares the instance for real-time processing at the run's rate and block size, plays
-// warmUpSeconds of the scene untimed, then `seconds` of it timed, then releases the instance.
-// progress gets the share of the run done (0 to 1) now and then.
+// One play: prepares the fresh instance for real-time processing at the run's rate and block
+// size, plays warmUpSeconds of the scene untimed, then `seconds` of it timed, adds the play to
+// the run (and updates its per-block times), then releases the instance. progress gets the share
+// of the play done (0 to 1) now and then.
 void play (juce::AudioPluginInstance& instance, BenchRun& run, double seconds,
            const std::function<void (double)>& progress);
 } // namespace BenchRunner

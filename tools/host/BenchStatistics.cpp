@@ -25,7 +25,7 @@ BlockSummary summarise (const BenchRun& run)
     summary.blocks = (int) times.size();
     summary.blockMicroseconds = 1.0e6 * run.blockSize / run.sampleRate;
 
-    const auto audioSeconds = (double) times.size() * run.blockSize / run.sampleRate;
+    const auto audioSeconds = run.audioSeconds();
     summary.otherThreadsShare = audioSeconds > 0.0 ? std::max (0.0, run.processCpuSeconds - run.threadCpuSeconds) / audioSeconds : 0.0;
 
     if (times.empty())
