@@ -142,7 +142,7 @@ TEST_F (PlaybackTest, GarbageMidiAndOddBuffersGiveFiniteOutput)
     block (256, 0);
 }
 
-TEST_F (PlaybackTest, WholeBlocksWithMidiAllocateNothing)
+TEST_F (PlaybackTest, WholeBlocksWithMidiAllocateLockAndWaitForNothing)
 {
     setParameter (holdNoteParameter, 1.0f);
     std::vector<juce::AudioBuffer<float>> buffers;
@@ -165,6 +165,8 @@ TEST_F (PlaybackTest, WholeBlocksWithMidiAllocateNothing)
         for (auto& buffer : buffers)
             processor->processBlock (buffer, events);
         EXPECT_EQ (scope.count(), 0u) << "round " << round;
+        EXPECT_EQ (scope.locks(), 0u) << "round " << round;
+        EXPECT_EQ (scope.waits(), 0u) << "round " << round;
     }
 }
 } // namespace

@@ -63,8 +63,8 @@ void SoakPlayer::run()
             continue;
         }
 
+        // Whole milliseconds, rounded down: the deadline stays absolute, so the error never adds up.
         juce::Thread::sleep ((int) ((deadline - now) * 1000.0));
-        while (juce::Time::getMillisecondCounterHiRes() / 1000.0 < deadline) {}
         deadline += period;
     }
 }

@@ -18,7 +18,23 @@ void* findReal (const char* name, const char* version) noexcept
 }
 } // namespace
 
-// The condition-variable functions come in two versions; the current one is GLIBC_2.3.2.
+// The real function behind name, found once: the sanitizer's interceptor if there is one, otherwise
+// the next definition after this program's. The condition-variable functions come in two versions;
+// the current one is GLIBC_2.3.2.
+#define WEXLA_REAL(name, version)                                                                 \
+    [] {                                                                                          \
+        using Function = decltype (&name);                                                        \
+        static Function real = nullptr;                                                           \
+        auto function = __atomic_load_n (&real, __ATOMIC_ACQUIRE);                               \
+        if (function == nullptr)                                                                  \
+        {                                                                                         \
+            function = __interceptor_##name != nullptr ? __interceptor_##name                     \
+                                                       : (Function) findReal (#name, version);    \
+            __atomic_store_n (&real, function, __ATOMIC_RELEASE);                                 \
+        }                                                                                         \
+        return function;                                                                          \
+    }()
+
 #define WEXLA_COUNTED(kind, version, name, params, args)                                         \
     extern "C" int __interceptor_##name params __attribute__ ((weak));                            \
     extern "C" int name params                                                                    \
@@ -28,20 +44,25 @@ void* findReal (const char* name, const char* version) noexcept
         else                                                                                      \
             AllocationCounter::detail::countWait();                                               \
                                                                                                   \
-        using Function = int (*) params;                                                          \
-        static Function real = nullptr;                                                           \
-        auto function = __atomic_load_n (&real, __ATOMIC_ACQUIRE);                               \
-        if (function == nullptr)                                                                  \
-        {                                                                                         \
-            function = __interceptor_##name != nullptr ? __interceptor_##name                     \
-                                                       : (Function) findReal (#name, version);    \
-            __atomic_store_n (&real, function, __ATOMIC_RELEASE);                                 \
-        }                                                                                         \
-        return function args;                                                                     \
+        return WEXLA_REAL (name, version) args;                                                   \
     }
 
-WEXLA_COUNTED (lock, nullptr, pthread_mutex_lock, (void* m), (m))
 WEXLA_COUNTED (lock, nullptr, pthread_mutex_trylock, (void* m), (m))
+
+// A mutex lock is a lock, and a wait as well when another thread holds the mutex: it is tried first.
+extern "C" int __interceptor_pthread_mutex_lock (void* m) __attribute__ ((weak));
+extern "C" int pthread_mutex_lock (void* m)
+{
+    AllocationCounter::detail::countLock (__builtin_return_address (0));
+
+    constexpr int busy = 16; // EBUSY
+    const auto tried = WEXLA_REAL (pthread_mutex_trylock, nullptr) (m);
+    if (tried != busy)
+        return tried == 0 ? 0 : WEXLA_REAL (pthread_mutex_lock, nullptr) (m);
+
+    AllocationCounter::detail::countWait();
+    return WEXLA_REAL (pthread_mutex_lock, nullptr) (m);
+}
 WEXLA_COUNTED (lock, nullptr, pthread_mutex_timedlock, (void* m, const void* t), (m, t))
 WEXLA_COUNTED (lock, nullptr, pthread_mutex_clocklock, (void* m, int c, const void* t), (m, c, t))
 WEXLA_COUNTED (lock, nullptr, pthread_rwlock_rdlock, (void* l), (l))
