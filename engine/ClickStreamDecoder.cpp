@@ -15,14 +15,54 @@ namespace
 
     static_assert (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the fast bit reader loads words as little-endian");
 
-    // Reverses the order of the 32 bits, in steps the compiler can vectorise.
-    inline uint32_t mirror32 (uint32_t x) noexcept
+    // Reverses the order of the bits within each 16-bit half, in steps the compiler can vectorise.
+    inline uint32_t mirrorHalves (uint32_t x) noexcept
     {
         x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
         x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
         x = ((x >> 4) & 0x0f0f0f0fu) | ((x & 0x0f0f0f0fu) << 4);
-        x = ((x >> 8) & 0x00ff00ffu) | ((x & 0x00ff00ffu) << 8);
+        return ((x >> 8) & 0x00ff00ffu) | ((x & 0x00ff00ffu) << 8);
+    }
+
+    // Reverses the order of all 32 bits.
+    inline uint32_t mirror32 (uint32_t x) noexcept
+    {
+        x = mirrorHalves (x);
         return (x >> 16) | (x << 16);
+    }
+
+    // Turns fields of w magnitude bits (1 to 31, mirrored) and a sign bit above them into scaled samples.
+    // A loop the compiler vectorises; the integer steps and the division are those of one sample at a time.
+    void unpackFields (const uint32_t* __restrict fields, float* __restrict values, int count, int w, float scale) noexcept
+    {
+        if (w == 0)
+        {
+            // No magnitude bits: every sample is 0, whatever its sign bit says.
+            std::fill_n (values, count, 0.0f);
+            return;
+        }
+
+        const auto signBit = (uint32_t) w;
+        const auto negate = [&] (int j, int32_t magnitude)
+        {
+            const auto negative = (int32_t) ((fields[j] >> signBit) & 1u);
+            // Two's complement negation when the sign bit is set.
+            return (magnitude ^ -negative) + negative;
+        };
+
+        if (w <= 16)
+        {
+            // The magnitude lies in the low 16 bits: mirrored there, without the rotation of a full
+            // word, which the vector unit has no instruction for.
+            const auto shift = (uint32_t) (16 - w);
+            for (int j = 0; j < count; ++j)
+                values[j] = (float) negate (j, (int32_t) ((mirrorHalves (fields[j]) & 0xffffu) >> shift)) / scale;
+        }
+        else
+        {
+            for (int j = 0; j < count; ++j)
+                values[j] = (float) negate (j, (int32_t) (mirror32 (fields[j]) >> (32 - w))) / scale;
+        }
     }
 
     // The stream hands out bits least significant first, but a field is written most significant bit
@@ -235,13 +275,7 @@ void ClickStreamDecoder::decodeRun (float* out, int count, int stride) noexcept
                 fields[k] = (uint32_t) ((word >> (position & 7)) & fieldMask);
             }
 
-            for (int j = 0; j < k; ++j)
-            {
-                const auto field = fields[j];
-                const auto magnitude = w > 0 ? (int32_t) (mirror32 (field) >> (32 - w)) : 0;
-                const auto value = ((field >> w) & 1u) != 0 ? -magnitude : magnitude;
-                values[j] = (float) value / scale;
-            }
+            unpackFields (fields, values, k, w, scale);
 
             // Near the end of the stream, one sample at a time.
             for (; k < piece; ++k)
