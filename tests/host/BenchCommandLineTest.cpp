@@ -91,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P (
                      BadBench { { "W.vst3", "--seconds", "0" }, "--seconds must be" },
                      BadBench { { "W.vst3", "--instances", "0" }, "--instances must lie" },
                      BadBench { { "W.vst3", "--plays", "21" }, "--plays must lie" },
+                     BadBench { { "W.vst3", "X.vst3", "--instances-only" }, "measures one bundle" },
                      BadBench { { "W.vst3", "--plot-run", "scrape" }, "SCENE/BLOCK" },
                      BadBench { { "W.vst3", "--block", "64", "--plot-run", "scrape/32" }, "not among the runs" },
                      BadBench { { "W.vst3", "--out", "x" }, "unknown option --out for bench" }));

@@ -51,7 +51,7 @@ protected:
         options.quiet = true;
 
         std::ostringstream out, err;
-        status = Bench::run (options, out, err);
+        status = Bench::run (options, juce::File (WEXLA_HOST_TOOL), out, err);
         report = juce::String::fromUTF8 (out.str().c_str());
     }
 

@@ -20,17 +20,38 @@ std::vector<BenchedBundle> describeAll (PluginLoader& loader, const BenchOptions
     return bundles;
 }
 
-// All instances of all bundles stay alive until every bundle is measured, so that no bundle's
-// instances settle into memory another one freed.
-void measureInstances (PluginLoader& loader, const BenchOptions& options, std::vector<BenchedBundle>& bundles,
-                       const std::function<void (double)>& progress)
+// The line a process measuring one bundle's instances prints for its parent.
+const juce::String costTag ("instance-cost");
+
+juce::String costLine (const InstanceCost& cost)
 {
-    std::vector<std::unique_ptr<juce::AudioPluginInstance>> kept;
-    for (size_t index = 0; index < bundles.size(); ++index)
-    {
-        bundles[index].instances = BenchInstances::measure (loader, bundles[index].description, options.sampleRate, options.instances, kept);
-        progress ((double) (index + 1) / (double) bundles.size());
-    }
+    juce::StringArray figures { costTag };
+    for (const auto value : { cost.firstMilliseconds, cost.firstMebibytes, cost.medianMilliseconds, cost.meanCpuMilliseconds, cost.mebibytesEach })
+        figures.add (juce::String (value, 4));
+    return figures.joinIntoString (" ");
+}
+
+InstanceCost measureInChildProcess (const juce::File& tool, const BenchOptions& options, const BenchBundle& bundle)
+{
+    juce::ChildProcess child;
+    const juce::StringArray command { tool.getFullPathName(), "bench", "--instances-only", "--instances", juce::String (options.instances),
+                                      "--rate", juce::String (options.sampleRate), bundle.file.getFullPathName() };
+    if (! child.start (command, juce::ChildProcess::wantStdOut))
+        throw HostError ("cannot start " + tool.getFullPathName() + " to measure the instances of " + bundle.label);
+
+    const auto output = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
+
+    for (const auto& line : juce::StringArray::fromLines (output))
+        if (line.startsWith (costTag + " "))
+        {
+            const auto figures = juce::StringArray::fromTokens (line, " ", "");
+            if (figures.size() == 6)
+                return { figures[1].getDoubleValue(), figures[2].getDoubleValue(), options.instances, figures[3].getDoubleValue(),
+                         figures[4].getDoubleValue(), figures[5].getDoubleValue() };
+        }
+
+    throw HostError ("measuring the instances of " + bundle.label + " failed: " + output.trim().replace ("\n", " "));
 }
 
 void playOnce (PluginLoader& loader, const BenchedBundle& bundle, BenchRun& run, const BenchOptions& options,
@@ -56,12 +77,20 @@ void writePlot (const BenchOptions& options, const std::vector<BenchRun>& runs)
 }
 } // namespace
 
-int run (const BenchOptions& options, std::ostream& out, std::ostream& err)
+int run (const BenchOptions& options, const juce::File& tool, std::ostream& out, std::ostream& err)
 {
     PluginLoader loader;
     auto bundles = describeAll (loader, options);
-    std::vector<BenchRun> runs;
 
+    if (options.instancesOnly)
+    {
+        std::vector<std::unique_ptr<juce::AudioPluginInstance>> kept;
+        out << costLine (BenchInstances::measure (loader, bundles.front().description, options.sampleRate, options.instances, kept))
+            << std::endl;
+        return 0;
+    }
+
+    std::vector<BenchRun> runs;
     {
         ProgressBar progress (err, ! options.quiet && isatty (STDERR_FILENO) != 0, "measuring");
 
@@ -70,7 +99,11 @@ int run (const BenchOptions& options, std::ostream& out, std::ostream& err)
         auto jobsDone = 0.0;
         const auto report = [&] (double part) { progress.update ((jobsDone + part) / jobs); };
 
-        measureInstances (loader, options, bundles, report);
+        for (size_t index = 0; index < bundles.size(); ++index)
+        {
+            bundles[index].instances = measureInChildProcess (tool, options, bundles[index].bundle);
+            report ((double) (index + 1) / (double) bundles.size());
+        }
         jobsDone += 1.0;
 
         for (const auto scene : options.scenes)

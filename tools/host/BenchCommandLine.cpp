@@ -96,9 +96,9 @@ BenchOptions parse (const juce::StringArray& arguments)
             continue;
         }
 
-        if (argument == "--quiet")
+        if (argument == "--quiet" || argument == "--instances-only")
         {
-            options.quiet = true;
+            (argument == "--quiet" ? options.quiet : options.instancesOnly) = true;
             continue;
         }
 
@@ -148,6 +148,9 @@ BenchOptions parse (const juce::StringArray& arguments)
 
     if (options.bundles.empty())
         throw UsageError ("bench needs at least one plug-in bundle (.vst3 or .lv2)");
+
+    if (options.instancesOnly && options.bundles.size() != 1)
+        throw UsageError ("--instances-only measures one bundle");
 
     if (! blockSizes.empty())
         options.blockSizes = blockSizes;

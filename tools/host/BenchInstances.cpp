@@ -1,5 +1,6 @@
 #include "BenchInstances.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -66,12 +67,17 @@ InstanceCost measure (PluginLoader& loader, const juce::PluginDescription& descr
     const auto afterFirst = residentMebibytes();
     cost.firstMebibytes = afterFirst - beforeFirst;
 
+    std::vector<double> wallTimes;
     for (int count = 0; count < further; ++count)
     {
         const auto timed = createAndPrepare (loader, description, sampleRate, kept);
-        cost.meanMilliseconds += timed.milliseconds / further;
+        wallTimes.push_back (timed.milliseconds);
         cost.meanCpuMilliseconds += timed.cpuMilliseconds / further;
     }
+
+    std::sort (wallTimes.begin(), wallTimes.end());
+    const auto middle = wallTimes.size() / 2;
+    cost.medianMilliseconds = wallTimes.size() % 2 == 1 ? wallTimes[middle] : 0.5 * (wallTimes[middle - 1] + wallTimes[middle]);
 
     cost.mebibytesEach = (residentMebibytes() - afterFirst) / further;
     return cost;

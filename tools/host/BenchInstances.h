@@ -13,7 +13,8 @@ struct InstanceCost
     double firstMilliseconds = 0.0;
     double firstMebibytes = 0.0;
     int further = 0;
-    double meanMilliseconds = 0.0;    // wall clock, create + prepare
+    double medianMilliseconds = 0.0;  // wall clock, create + prepare: the median, which a busy
+                                      // machine's stalls of single instances do not move
     double meanCpuMilliseconds = 0.0; // CPU time of the whole process meanwhile
     double mebibytesEach = 0.0;       // resident growth per further instance
 };
@@ -25,8 +26,8 @@ constexpr int blockSize = 256;
 // The process's resident memory now, from /proc/self/statm.
 double residentMebibytes();
 
-// Creates and prepares 1 + further instances of the described plug-in and hands them to kept, so
-// that measuring a next bundle cannot reuse their memory. Failures throw HostError.
+// Creates and prepares 1 + further instances of the described plug-in and hands them to kept,
+// alive, so that each instance's memory is its own. Failures throw HostError.
 InstanceCost measure (PluginLoader& loader, const juce::PluginDescription& description, double sampleRate,
                       int further, std::vector<std::unique_ptr<juce::AudioPluginInstance>>& kept);
 } // namespace BenchInstances

@@ -28,4 +28,5 @@ struct BenchOptions
     BenchScene plotScene = BenchScene::scrape;
     int plotBlockSize = 32;
     bool quiet = false;
+    bool instancesOnly = false; // measure the one bundle's instances and print them for a parent bench
 };

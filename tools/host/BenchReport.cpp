@@ -89,13 +89,14 @@ void printBundles (std::ostream& out, const std::vector<BenchedBundle>& bundles)
 void printInstances (std::ostream& out, const BenchOptions& options, const std::vector<BenchedBundle>& bundles)
 {
     out << "\nAn instance: create + prepare at " << options.sampleRate << " Hz, " << BenchInstances::blockSize
-        << "-sample blocks; wall-clock time, the process's CPU time, resident memory growth\n";
+        << "-sample blocks: wall-clock time and resident memory growth of\nthe first instance, then of "
+        << options.instances << " more: the median wall-clock time, the mean CPU time of the process, the mean memory growth\n";
 
     TextTable table;
-    table.addRow ({ "bundle", "first ms", "first MiB", "next " + juce::String (options.instances) + ": ms each", "CPU ms", "MiB each" });
+    table.addRow ({ "bundle", "first ms", "first MiB", "more: ms", "CPU ms", "MiB each" });
     for (const auto& b : bundles)
         table.addRow ({ b.bundle.label, figure (b.instances.firstMilliseconds), figure (b.instances.firstMebibytes),
-                        figure (b.instances.meanMilliseconds), figure (b.instances.meanCpuMilliseconds), figure (b.instances.mebibytesEach) });
+                        figure (b.instances.medianMilliseconds), figure (b.instances.meanCpuMilliseconds), figure (b.instances.mebibytesEach) });
     table.print (out);
 }
 

@@ -113,7 +113,7 @@ int run (const HostCommand& command, std::ostream& out, std::ostream& err)
         case HostCommand::Kind::midi:
             return midi (command);
         case HostCommand::Kind::bench:
-            return Bench::run (command.bench, out, err);
+            return Bench::run (command.bench, juce::File::getSpecialLocation (juce::File::currentExecutableFile), out, err);
     }
 
     return 0;
