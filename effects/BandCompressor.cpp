@@ -120,6 +120,11 @@ void BandCompressor::setThresholdAndRatio (BandCompressor& stage, float threshol
     stage.computer.ratio = ratio >= 1.0f ? ratio : 1.0f;
     stage.computer.threshold = std::isfinite (threshold) ? threshold : 0.0f;
     stage.makeUpGain = 0.5f * stage.computer.threshold * (1.0f / stage.computer.ratio - 1.0f);
+
+    // The curve starts at threshold - knee / 2; a hundredth of a dB below that is far beyond the
+    // rounding of the level's logarithm, so every magnitude below the bound gives exactly 0 dB.
+    const auto kneeStart = stage.computer.threshold - 0.5f * stage.computer.kneeWidth;
+    stage.quietMagnitude = amplitudeFromDb (kneeStart - 0.01f);
 }
 
 void BandCompressor::process (BandCompressor& stage, float& left, float& right) noexcept
@@ -139,7 +144,10 @@ void BandCompressor::process (BandCompressor& stage, float& left, float& right) 
     stage.y2 = stage.y1;
     stage.y1 = y;
 
-    const auto reduction = y == 0.0f ? 0.0f : stage.computer.gainChange (dbFromMagnitude (std::abs (y)));
+    const auto magnitude = std::abs (y);
+    const auto reduction = magnitude < stage.quietMagnitude || y == 0.0f
+                               ? 0.0f
+                               : stage.computer.gainChange (dbFromMagnitude (magnitude));
 
     const auto squared = reduction * reduction;
     const auto coefficient = squared > stage.envelope ? stage.attackCoefficient : stage.releaseCoefficient;

@@ -20,6 +20,8 @@ struct BandCompressor
 
     GainComputer computer;
     float makeUpGain = 0.0f; // dB
+    // Below this side-chain magnitude the curve gives no gain change, so its logarithm is not needed.
+    float quietMagnitude = 0.0f;
 
     float attackTime = 0.0f, releaseTime = 0.0f; // seconds
     float attackCoefficient = 1.0f, releaseCoefficient = 1.0f;
