@@ -147,4 +147,11 @@ TEST (BenchTool, RunsFromTheCommandLine)
     EXPECT_EQ (juce::StringArray::fromLines (csv.loadFileAsString().trimEnd()).size(), 1 + BenchRunner::blocksFor (0.1, 48000.0, 128));
     csv.deleteFile();
 }
+
+TEST (BenchTool, StopsAtABundleThatIsNotThereBeforeMeasuringAnything)
+{
+    const auto run = HostTestSupport::runTool ({ "bench", WEXLA_FLOOR_BUNDLE, "after=/no/such/Wexla.vst3" });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (run.standardError.trim(), "wexla-host: no such bundle: /no/such/Wexla.vst3");
+}
 } // namespace
