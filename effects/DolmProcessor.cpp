@@ -136,7 +136,30 @@ void DolmProcessor::processBlock (float* left, float* right, int numSamples) noe
         return bits == 0u;
     };
 
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+
+    // Resting with the amount standing still: whole runs of silence take the constant, eight samples
+    // at a time, tested and filled in loops the compiler vectorises.
+    if (resting && compression.countdown == 0)
+    {
+        constexpr int run = 8;
+        for (; i + run <= numSamples; i += run)
+        {
+            uint32_t bits[2 * run], any = 0;
+            std::memcpy (bits, left + i, sizeof (float) * run);
+            std::memcpy (bits + run, right + i, sizeof (float) * run);
+            for (auto b : bits)
+                any |= b;
+
+            if (any != 0)
+                break;
+
+            std::fill_n (left + i, run, restingLeft);
+            std::fill_n (right + i, run, restingRight);
+        }
+    }
+
+    for (; i < numSamples; ++i)
     {
         const bool still = silent (left[i]) && silent (right[i]) && compression.countdown == 0;
 

@@ -61,6 +61,19 @@ void RoomStage::process (float* outLeft, float* outRight, int numSamples) noexce
 
     convolution.process (roomLeft, roomRight, n);
 
+    // Levels that stand still make the same products with constants, in a loop the compiler vectorises.
+    if (roomGain.countdown <= 0 && outputGain.countdown <= 0)
+    {
+        const auto r = roomGain.target;
+        const auto g = outputGain.target;
+        for (int i = 0; i < n; ++i)
+        {
+            outLeft[i] = (outLeft[i] + roomLeft[i] * r) * g;
+            outRight[i] = (outRight[i] + roomRight[i] * r) * g;
+        }
+        return;
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const auto r = roomGain.next();
