@@ -173,7 +173,7 @@ void DolmProcessor::processBlock (float* left, float* right, int numSamples) noe
         resting = false;
 
         // Whether the stages have settled is asked once a block, on its last sample.
-        if (still && i == numSamples - 1)
+        if (still && restAllowed && i == numSamples - 1)
         {
             const auto before = captureState();
             processSample (left[i], right[i]);

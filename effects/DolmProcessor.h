@@ -41,8 +41,15 @@ public:
     // until sound (or a change of the amount) returns. The output is the same to the bit.
     void processBlock (float* left, float* right, int numSamples) noexcept;
 
+    // On by default; off, every sample is computed (for comparing the two).
+    void setRestAllowed (bool allowed) noexcept { restAllowed = allowed; resting = resting && allowed; }
+
     // True while silent input leaves every state as it is.
     bool isResting() const noexcept { return resting; }
+
+    // True when a block of silence would give restingOutput() for every sample and change nothing.
+    bool restsThroughSilence() const noexcept { return resting && compression.countdown == 0; }
+    float restingOutput (int channel) const noexcept { return channel == 0 ? restingLeft : restingRight; }
 
     float getSampleRate() const noexcept { return sampleRate; }
     const LinearRamp& getCompressionRamp() const noexcept { return compression; }
@@ -73,7 +80,7 @@ private:
     // The amount the stages were last set for; settings depend on nothing else.
     float settingsAmount = -1.0f;
 
-    bool resting = false;
+    bool resting = false, restAllowed = true;
     float restingLeft = 0.0f, restingRight = 0.0f;
 
     DolmProcessor (const DolmProcessor&) = delete;

@@ -25,6 +25,13 @@ public:
 
     bool isSleeping() const noexcept { return sleeping; }
 
+    // While sleeping: what processing numSamples of silence does, without reading or writing them.
+    void skipSilence (int numSamples) noexcept
+    {
+        if (sleeping)
+            time += numSamples;
+    }
+
     // Sleeping on silence is on by default; off, the convolver works through silence as through sound
     // (for comparing the two).
     void setSleepAllowed (bool allowed) noexcept { sleepAllowed = allowed; }

@@ -82,3 +82,20 @@ void RoomStage::process (float* outLeft, float* outRight, int numSamples) noexce
         outRight[i] = (outRight[i] + roomRight[i] * r) * g;
     }
 }
+
+bool RoomStage::isAsleep() const noexcept
+{
+    return convolution.isSleeping() && roomGain.countdown <= 0 && outputGain.countdown <= 0;
+}
+
+void RoomStage::processSilence (float* outLeft, float* outRight, int numSamples, float dryLeft, float dryRight) noexcept
+{
+    const auto n = std::clamp (numSamples, 0, roomBufferSize);
+    convolution.skipSilence (n);
+
+    // The sleeping convolution gives +0, and the products are those of process().
+    const auto r = roomGain.target;
+    const auto g = outputGain.target;
+    std::fill_n (outLeft, n, (dryLeft + 0.0f * r) * g);
+    std::fill_n (outRight, n, (dryRight + 0.0f * r) * g);
+}

@@ -31,6 +31,17 @@ public:
 
     void process (float* outLeft, float* outRight, int numSamples) noexcept;
 
+    // On by default; off, the room works through silence as through sound (for comparing the two).
+    void setSleepAllowed (bool allowed) noexcept { convolution.setSleepAllowed (allowed); }
+
+    // True when a block of silent room input would add nothing and change no level: the convolution
+    // sleeps and both levels stand still.
+    bool isAsleep() const noexcept;
+
+    // While asleep, the same as filling the room buffers with silence and calling process() with every
+    // dry sample equal to dryLeft and dryRight: the output is two constants.
+    void processSilence (float* outLeft, float* outRight, int numSamples, float dryLeft, float dryRight) noexcept;
+
     const LinearRamp& getOutputGain() const noexcept { return outputGain; }
     const LinearRamp& getRoomGain() const noexcept { return roomGain; }
 

@@ -74,6 +74,13 @@ void TavrelAudioProcessor::processSlice (float* left, float* right, juce::MidiBu
     auto* roomLeft = room.getRoomBuffer (0);
     auto* roomRight = room.getRoomBuffer (1);
 
+    if (sampler.getVoiceListHead() == nullptr && compressor.restsThroughSilence() && room.isAsleep())
+    {
+        // Everything asleep: the block is the resting compressor's output through the output stage.
+        room.processSilence (left, right, numSamples, compressor.restingOutput (0), compressor.restingOutput (1));
+        return;
+    }
+
     if (sampler.getVoiceListHead() == nullptr)
     {
         // No voice: the mix would be all zeros.

@@ -57,6 +57,14 @@ public:
     // The stick position the wheel last asked for (the target of the position ramp), 0 to just below 1.
     float getPositionTarget() const noexcept { return performance.getPositionTarget(); }
 
+    // On by default: the compressor and the room rest while silence changes nothing. Off, every sample
+    // is computed; the output is the same either way (a switch for comparing the two).
+    void setSleepAllowed (bool allowed) noexcept
+    {
+        compressor.setRestAllowed (allowed);
+        room.setSleepAllowed (allowed);
+    }
+
     // Blocks are processed in slices of at most this many samples, the size of the engine's buffers.
     static constexpr int maxSliceSize = ScrapePerformance::maxBlockSize;
 
