@@ -6,6 +6,7 @@
 //     WEXLA_UPDATE_REFERENCES=1 build/wexla_plugin_tests --gtest_filter='Reference*'
 
 #include "ProcessorFixture.h"
+#include "support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <functional>
@@ -269,12 +270,18 @@ TEST_F (ProcessorFixture, SleepingThroughSilenceChangesNoSample)
         // Levels moved in the silence ramp, which wakes the room for that block only.
         const auto level = start < (int) (12.0 * rate) ? 0.5f : 0.7f;
         juce::AudioBuffer<float> a (2, blockSize), b (2, blockSize);
+        size_t allocations = 0, locks = 0, waits = 0;
         for (auto* p : { processor.get(), awake.get() })
         {
             p->getParameters()[roomLevelParameter]->setValueNotifyingHost (level);
             auto copy = events;
+            AllocationCounter::Scope counter;
             p->processBlock (p == processor.get() ? a : b, copy);
+            allocations += counter.count();
+            locks += counter.locks();
+            waits += counter.waits();
         }
+        ASSERT_EQ (allocations + locks + waits, 0u) << "block at " << start;
 
         blocksAsleep += processor->compressor.restsThroughSilence() && processor->room.isAsleep() ? 1 : 0;
         for (int c = 0; c < 2; ++c)
