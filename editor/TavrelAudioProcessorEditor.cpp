@@ -54,8 +54,13 @@ TavrelAudioProcessorEditor::TavrelAudioProcessorEditor (TavrelAudioProcessor& pr
     snow.setAccessible (false);
     addAndMakeVisible (snow);
 
-    startTimer (16);
-    timerCallback();
+    tick();
+    tickSchedule.start (juce::Time::getMillisecondCounterHiRes());
+    displayRefreshes = juce::VBlankAttachment (this, [this]
+    {
+        for (auto due = tickSchedule.ticksDueAt (juce::Time::getMillisecondCounterHiRes()); due > 0; --due)
+            tick();
+    });
 }
 
 TavrelAudioProcessorEditor::~TavrelAudioProcessorEditor()
@@ -127,7 +132,7 @@ void TavrelAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
     repaint();
 }
 
-void TavrelAudioProcessorEditor::timerCallback()
+void TavrelAudioProcessorEditor::tick()
 {
     scraperView.update (audioProcessor.isHoldNoteOn() || audioProcessor.getHeldNotes() != 0);
 
@@ -139,7 +144,7 @@ void TavrelAudioProcessorEditor::timerCallback()
 
 void TavrelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    timerCallback();
+    tick();
 }
 
 void TavrelAudioProcessorEditor::buttonClicked (QVButton&)

@@ -8,14 +8,15 @@
 #include "Snow.h"
 #include "SwitchButton.h"
 #include "TavrelView.h"
+#include "TickSchedule.h"
 
 class TavrelAudioProcessor;
 
 // The plug-in window: background, the candy-cane view, the Hold Note switch, the help button and
 // overlay, the version label and the snow. A fixed 638 × 336 design, centred in whatever size
-// the window has. It polls the processor every 16 ms and refreshes at once after a state load.
+// the window has. Every 16 ms while it is on screen it reads the processor and moves the snow, on
+// the display's refreshes (see TickSchedule); it refreshes at once after a state load.
 class TavrelAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                   public juce::Timer,
                                    public SwitchButton::Delegate,
                                    public QVButton::Delegate,
                                    public QVUICallback,
@@ -42,7 +43,10 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent& event) override;
 
-    void timerCallback() override;
+    // One 16 ms step: shows the processor's stick position, playing state and Hold Note, and moves
+    // the snow.
+    void tick();
+
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void buttonClicked (QVButton& button) override;
@@ -78,6 +82,9 @@ private:
     TavrelView scraperView;
     TavrelAudioProcessor& audioProcessor;
     QVButton helpButton;
+    TickSchedule tickSchedule;
+    // Last, so that it stops calling before anything it drives goes.
+    juce::VBlankAttachment displayRefreshes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrelAudioProcessorEditor)
 };

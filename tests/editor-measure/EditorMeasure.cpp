@@ -50,13 +50,22 @@ int ignoreXError (Display*, XErrorEvent*)
     return 0;
 }
 
-double processCpuSeconds()
+// CPU seconds of all the process's threads, and how often they gave up or lost the CPU: each
+// timer tick and window event wakes a thread, and on a loaded machine the switches cost more
+// than the work they bring.
+struct ProcessUsage
 {
-    rusage usage {};
-    getrusage (RUSAGE_SELF, &usage);
-    const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + (double) t.tv_usec * 1e-6; };
-    return seconds (usage.ru_utime) + seconds (usage.ru_stime);
-}
+    double cpuSeconds = 0;
+    long contextSwitches = 0;
+
+    static ProcessUsage now()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + (double) t.tv_usec * 1e-6; };
+        return { seconds (usage.ru_utime) + seconds (usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw };
+    }
+};
 
 double threadCpuMilliseconds()
 {
@@ -151,18 +160,26 @@ struct WakeUp : public juce::Timer
     void timerCallback() override {}
 };
 
-// CPU seconds the process uses per second while the message loop waits for events.
-double idleCpuShare (double seconds)
+// CPU seconds and context switches of the process per second while the message loop waits for
+// events.
+ProcessUsage idleUsage (double seconds)
 {
     WakeUp wakeUp;
-    const auto cpuBefore = processCpuSeconds();
+    const auto before = ProcessUsage::now();
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [start] { return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count(); };
 
     while (elapsed() < seconds)
         juce::dispatchNextMessageOnSystemQueue (false);
 
-    return (processCpuSeconds() - cpuBefore) / elapsed();
+    const auto after = ProcessUsage::now();
+    const auto duration = elapsed();
+    return { (after.cpuSeconds - before.cpuSeconds) / duration, (long) ((double) (after.contextSwitches - before.contextSwitches) / duration) };
+}
+
+void print (const char* what, const ProcessUsage& usage)
+{
+    std::printf ("%-20s %6.2f %% of one core, %5ld context switches a second\n", what, 100.0 * usage.cpuSeconds, usage.contextSwitches);
 }
 } // namespace
 
@@ -189,16 +206,17 @@ int main (int argc, char** argv)
     if (! display)
         return 0;
 
-    const auto floor = idleCpuShare (idleSeconds);
+    const auto floor = idleUsage (idleSeconds);
 
     auto editor = openEditor (*processor);
     // Lets the window appear and settle before counting.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
-    const auto withWindow = idleCpuShare (idleSeconds);
+    const auto withWindow = idleUsage (idleSeconds);
     editor = nullptr;
 
-    std::printf ("idle, no window:   %6.2f %% of one core\n", 100.0 * floor);
-    std::printf ("idle, window open: %6.2f %% of one core\n", 100.0 * withWindow);
-    std::printf ("idle open window:  %6.2f %% of one core (open minus none, %d s each)\n", 100.0 * (withWindow - floor), idleSeconds);
+    print ("idle, no window:", floor);
+    print ("idle, window open:", withWindow);
+    print ("idle open window:", ProcessUsage { withWindow.cpuSeconds - floor.cpuSeconds, withWindow.contextSwitches - floor.contextSwitches });
+    std::printf ("(open minus none, %d s each)\n", idleSeconds);
     return 0;
 }

@@ -18,6 +18,7 @@
 
 #include "editor/QVButton.h"
 #include "editor/Snow.h"
+#include "editor/TavrelAudioProcessorEditor.h"
 #include "editor/TavrelView.h"
 #include "plugin/TavrelAudioProcessor.h"
 
@@ -51,8 +52,8 @@ int writeShots (const juce::File& folder)
     folder.createDirectory();
     TavrelAudioProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    auto& timer = dynamic_cast<juce::Timer&> (*editor);
-    timer.stopTimer();
+    // Off screen the window only ticks when told to.
+    auto& window = dynamic_cast<TavrelAudioProcessorEditor&> (*editor);
 
     const auto shoot = [&] (const juce::String& name)
     {
@@ -75,10 +76,10 @@ int writeShots (const juce::File& folder)
     helpButton.mouseUp (onHelpButton);
 
     processor.getParameters()[holdNoteParameter]->setValue (1.0f);
-    timer.timerCallback();
+    window.tick();
     shoot ("hold-note-on");
     processor.getParameters()[holdNoteParameter]->setValue (0.0f);
-    timer.timerCallback();
+    window.tick();
 
     auto& view = child<TavrelView> (*editor);
     for (const auto playing : { false, true })

@@ -6,6 +6,7 @@
 
 #include "EditorTestSupport.h"
 #include "editor/SharedFonts.h"
+#include "editor/TavrelAudioProcessorEditor.h"
 #include "plugin/TavrelAudioProcessor.h"
 
 namespace
@@ -76,7 +77,7 @@ TEST (EditorLifetimeTest, OpensAndClosesAHundredTimesWhileAudioRuns)
 
         // A few ticks and a repaint, as an open window gets.
         for (int tick = 0; tick < 3; ++tick)
-            dynamic_cast<juce::Timer&> (*editor).timerCallback();
+            dynamic_cast<TavrelAudioProcessorEditor&> (*editor).tick();
 
         editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     };

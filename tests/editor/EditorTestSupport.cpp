@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// Last: its macros (None, Status, ...) would break the framework's headers.
+#include <X11/Xlib.h>
+
 namespace EditorTestSupport
 {
 namespace
@@ -137,5 +140,17 @@ juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<int> posi
 void runMessageLoop (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool hasDisplay()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+void showOnScreen (juce::Component& component)
+{
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+    component.addToDesktop (0);
+    component.setVisible (true);
 }
 } // namespace EditorTestSupport

@@ -33,4 +33,12 @@ juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<int> posi
 
 // Lets pending messages (change messages, timers) run for a while.
 void runMessageLoop (int milliseconds);
+
+// Whether there is a display to open windows on (tests run under xvfb-run).
+bool hasDisplay();
+
+// Puts the component on the display as a window of its own. Without a window manager (xvfb) the
+// framework refers to atoms the server does not have; the errors this causes are ignored here
+// rather than ending the program, as Xlib would by default.
+void showOnScreen (juce::Component& component);
 } // namespace EditorTestSupport

@@ -203,24 +203,24 @@ TEST_F (EditorTest, TheCaneFollowsTheWheelAndShowsThePlayingSetWhilePlayed)
 
     // The wheel at 64 of 128 puts the stick in the middle: frame 18, still at rest.
     play ({ juce::MidiMessage::controllerEvent (1, 1, 64) });
-    editor->timerCallback();
+    editor->tick();
     EXPECT_EQ (frameShown (playingSet), 18);
     EXPECT_FALSE (playingSet);
 
     play ({ juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) });
-    editor->timerCallback();
+    editor->tick();
     EXPECT_EQ (frameShown (playingSet), 18);
     EXPECT_TRUE (playingSet);
 
     play ({ juce::MidiMessage::noteOff (1, 60), juce::MidiMessage::controllerEvent (1, 1, 127) });
-    editor->timerCallback();
+    editor->tick();
     EXPECT_EQ (frameShown (playingSet), 34);
     EXPECT_FALSE (playingSet);
 
     // Hold Note plays without a key.
     holdNote().setValueNotifyingHost (1.0f);
     play ({});
-    editor->timerCallback();
+    editor->tick();
     EXPECT_EQ (frameShown (playingSet), 34);
     EXPECT_TRUE (playingSet);
 }
@@ -248,21 +248,35 @@ TEST_F (EditorTest, TheSwitchShowsHoldNote)
     EXPECT_TRUE (nearlyEqual (switchPixel(), pictureColour ("holdnoteon_png")));
 
     holdNote().setValueNotifyingHost (0.5f);
-    editor->timerCallback();
+    editor->tick();
     EXPECT_FALSE (holdSwitch->isSwitchedOn());
 
     holdNote().setValueNotifyingHost (0.51f);
-    editor->timerCallback();
+    editor->tick();
     EXPECT_TRUE (holdSwitch->isSwitchedOn());
     EXPECT_TRUE (nearlyEqual (switchPixel(), pictureColour ("holdnoteoff_png")));
 }
 
-TEST_F (EditorTest, HostAutomationMovesTheSwitchOnTheNextTick)
+TEST_F (EditorTest, OnScreenTheDisplaysRefreshesTickTheWindowAndOffScreenNothingDoes)
 {
+    const auto flakeHeight = [this] { return snow->getFlakes()[0].y; };
+
+    // Off screen there are no refreshes: automation waits, the snow stands still.
     holdNote().setValueNotifyingHost (1.0f);
-    EXPECT_FALSE (holdSwitch->isSwitchedOn());
+    auto height = flakeHeight();
     runMessageLoop (100);
+    EXPECT_FALSE (holdSwitch->isSwitchedOn());
+    EXPECT_EQ (flakeHeight(), height);
+
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display to put the window on";
+
+    showOnScreen (*editor);
+    height = flakeHeight();
+    runMessageLoop (200);
     EXPECT_TRUE (holdSwitch->isSwitchedOn());
+    EXPECT_NE (flakeHeight(), height);
+    editor->removeFromDesktop();
 }
 
 TEST_F (EditorTest, ALoadedStateReachesTheSwitchThroughTheChangeMessage)
@@ -271,11 +285,10 @@ TEST_F (EditorTest, ALoadedStateReachesTheSwitchThroughTheChangeMessage)
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     holdNote().setValueNotifyingHost (0.0f);
-    editor->timerCallback();
+    editor->tick();
 
-    // With the timer stopped only the change message can update the switch, and it arrives
-    // after the load, on the message thread.
-    editor->stopTimer();
+    // Off screen the window does not tick, so only the change message can update the switch, and
+    // it arrives after the load, on the message thread.
     processor->setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_FALSE (holdSwitch->isSwitchedOn());
 
