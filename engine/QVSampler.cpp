@@ -308,7 +308,7 @@ QVSample* QVSampler::selectVariant (int instrument, int slot) noexcept
     }
 
     inst.lastVariant[slot] = v;
-    return inst.clicks[slot][v];
+    return inst.clicks[(size_t) slot][(size_t) v];
 }
 
 bool QVSampler::addSample (int instrument, int slot, std::unique_ptr<QVSample> sample)
@@ -321,7 +321,11 @@ bool QVSampler::addSample (int instrument, int slot, std::unique_ptr<QVSample> s
     if (inst.counts[slot] >= SamplerInstrument::maxVariants)
         return false;
 
-    inst.clicks[slot][inst.counts[slot]++] = sample.get();
+    if (inst.clicks.empty())
+        inst.clicks.resize (SamplerInstrument::numSlots);
+
+    inst.clicks[(size_t) slot].push_back (sample.get());
+    ++inst.counts[slot];
     ownedSamples.push_back (std::move (sample));
     return true;
 }

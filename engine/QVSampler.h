@@ -27,7 +27,9 @@ struct SamplerInstrument
     int32_t selectionCounter = 0;
     int32_t selectionMode = Random;
     int32_t lastVariant[numSlots] {};
-    QVSample* clicks[numSlots][maxVariants] {};
+    // The variants of each slot: empty until the instrument is given its first record, since most of
+    // the 128 instruments never are (a full table of 128 × 40 pointers for each would be 5 MB).
+    std::vector<std::vector<QVSample*>> clicks;
     int32_t counts[numSlots] {};
 };
 
