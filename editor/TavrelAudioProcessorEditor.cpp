@@ -18,8 +18,8 @@ TavrelAudioProcessorEditor::TavrelAudioProcessorEditor (TavrelAudioProcessor& pr
 {
     audioProcessor.addChangeListener (this);
 
-    backgroundImage = loadImage ("bg");
-    helpImage = loadImage ("helptext");
+    backgroundImage = findPicture ("bg");
+    helpImage = findPicture ("helptext");
 
     scraperView.setPositionSource ([this] { return audioProcessor.getPositionTarget(); });
     scraperView.setAccessible (false);
@@ -31,7 +31,7 @@ TavrelAudioProcessorEditor::TavrelAudioProcessorEditor (TavrelAudioProcessor& pr
     versionLabel.setColour (juce::Label::textColourId, juce::Colour (0xffdcdcdc));
     addAndMakeVisible (versionLabel);
 
-    helpButton.setImage (loadImage ("questionoff"));
+    helpButton.setImage (findPicture ("questionoff").get());
     helpButton.setImageSize (44.0f, 37.0f);
     helpButton.setDelegate (this);
     helpButton.setTitle ("Help");
@@ -42,8 +42,8 @@ TavrelAudioProcessorEditor::TavrelAudioProcessorEditor (TavrelAudioProcessor& pr
 
     // The picture named "holdnoteoff" shows the switch in its on position, and the other way round.
     holdSwitch.setSwitchedOn (isHoldNoteParameterOn());
-    holdSwitch.setOnImage (loadImage ("holdnoteoff"));
-    holdSwitch.setOffImage (loadImage ("holdnoteon"));
+    holdSwitch.setOnImage (findPicture ("holdnoteoff").get());
+    holdSwitch.setOffImage (findPicture ("holdnoteon").get());
     holdSwitch.setDelegate (this);
     holdSwitch.setTitle (kParameterInfo[holdNoteParameter].name);
     holdSwitch.setDescription ("Lets the modulation wheel play without a key held down");
@@ -79,31 +79,23 @@ juce::String TavrelAudioProcessorEditor::imageResourceName (const juce::String& 
     return baseName + (displayScale > 1.0 ? "2x_png" : "_png");
 }
 
-juce::Image TavrelAudioProcessorEditor::loadImage (const juce::String& baseName) const
+EmbeddedPicture TavrelAudioProcessorEditor::findPicture (const juce::String& baseName) const
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    const auto name = imageResourceName (baseName, display != nullptr ? display->scale : 1.0);
-
-    int size = 0;
-    const auto* data = lookup (name.toRawUTF8(), size);
-
-    if (data == nullptr || size <= 0)
-        return {};
-
-    return juce::ImageCache::getFromMemory (data, size);
+    return { lookup, imageResourceName (baseName, display != nullptr ? display->scale : 1.0) };
 }
 
 void TavrelAudioProcessorEditor::paint (juce::Graphics& g)
 {
     const auto origin = getContentOrigin();
 
-    if (backgroundImage.isValid())
-        g.drawImage (backgroundImage,
+    if (const auto& background = backgroundImage.get(); background.isValid())
+        g.drawImage (background,
                      { origin.x, origin.y, (float) designWidth, (float) designHeight },
                      juce::RectanglePlacement::stretchToFit);
 
-    if (helpVisible && helpImage.isValid())
-        g.drawImage (helpImage, { origin.x + 20.0f, origin.y + 222.0f, 212.0f, 86.0f }, juce::RectanglePlacement::stretchToFit);
+    if (helpVisible && helpImage.get().isValid())
+        g.drawImage (helpImage.get(), { origin.x + 20.0f, origin.y + 222.0f, 212.0f, 86.0f }, juce::RectanglePlacement::stretchToFit);
 }
 
 void TavrelAudioProcessorEditor::resized()

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "EmbeddedPicture.h"
 #include "QVButton.h"
 #include "QVUICallback.h"
 #include "ResourceLookup.h"
@@ -67,7 +68,8 @@ public:
     void endParameterGesture (int index) override;
 
 private:
-    juce::Image loadImage (const juce::String& baseName) const;
+    // The picture for the primary display's scale.
+    EmbeddedPicture findPicture (const juce::String& baseName) const;
     juce::AudioProcessorParameter* parameterAt (int index) const;
     bool isHoldNoteParameterOn() const;
 
@@ -75,8 +77,8 @@ private:
 
     juce::Label versionLabel;
     bool helpVisible = false;
-    juce::Image backgroundImage;
-    juce::Image helpImage;
+    EmbeddedPicture backgroundImage;
+    EmbeddedPicture helpImage;
     Snow snow;
     SwitchButton holdSwitch;
     TavrelView scraperView;

@@ -6,18 +6,14 @@
 
 namespace
 {
-juce::Image loadFrame (const ResourceLookup& lookup, const juce::String& name)
+EmbeddedPicture findFrame (const ResourceLookup& lookup, const juce::String& name)
 {
-    int size = 0;
-    const auto* data = lookup (name.toRawUTF8(), size);
+    EmbeddedPicture frame (lookup, name);
 
-    if (data == nullptr || size <= 0)
-    {
+    if (! frame.isFound())
         std::cout << "Couldn't load image!" << std::endl;
-        return {};
-    }
 
-    return juce::ImageCache::getFromMemory (data, size);
+    return frame;
 }
 } // namespace
 
@@ -29,8 +25,8 @@ TavrelView::TavrelView (const ResourceLookup& lookup)
 
     for (int n = 1; n <= frameCount; ++n)
     {
-        playingFrames[(size_t) n - 1] = loadFrame (lookup, "candycaneon" + juce::String (n) + "_png");
-        idleFrames[(size_t) n - 1] = loadFrame (lookup, "candycaneoff" + juce::String (n) + "_png");
+        playingFrames[(size_t) n - 1] = findFrame (lookup, "candycaneon" + juce::String (n) + "_png");
+        idleFrames[(size_t) n - 1] = findFrame (lookup, "candycaneoff" + juce::String (n) + "_png");
     }
 }
 
@@ -73,8 +69,8 @@ void TavrelView::update (bool isBeingPlayed)
 
 void TavrelView::paint (juce::Graphics& g)
 {
-    const auto& frames = playing ? playingFrames : idleFrames;
-    const auto& image = frames[(size_t) currentFrameIndex()];
+    auto& frames = playing ? playingFrames : idleFrames;
+    const auto& image = frames[(size_t) currentFrameIndex()].get();
 
     // Both sets fill the same area; the smaller playing frames are drawn enlarged.
     if (image.isValid())

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "EmbeddedPicture.h"
 #include "ResourceLookup.h"
 
 // The candy-cane stick drawn over the instrument: a flip-book of 34 positions along the ridges,
@@ -19,7 +20,7 @@ public:
     // anew for every repaint.
     using PositionSource = std::function<float()>;
 
-    // Loads the 68 frames from the plug-in's embedded pictures.
+    // Finds the 68 frames among the plug-in's embedded pictures; each is decoded when first shown.
     TavrelView();
     explicit TavrelView (const ResourceLookup& lookup);
     ~TavrelView() override;
@@ -43,8 +44,8 @@ private:
 
     PositionSource positionSource;
     bool playing = false;
-    std::array<juce::Image, frameCount> playingFrames;
-    std::array<juce::Image, frameCount> idleFrames;
+    std::array<EmbeddedPicture, frameCount> playingFrames;
+    std::array<EmbeddedPicture, frameCount> idleFrames;
 
     // What the last update asked to be drawn, so that an unchanged picture is not repainted.
     int shownFrame = -1;

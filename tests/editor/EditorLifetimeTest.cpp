@@ -88,12 +88,17 @@ TEST (EditorLifetimeTest, OpensAndClosesAHundredTimesWhileAudioRuns)
     {
         AudioThread audio (*processor);
 
-        // The first window fills the caches (decoded pictures, glyphs) that later ones reuse.
+        // The first window fills the caches (glyphs) that later ones reuse. Pictures are decoded
+        // as the moving stick reaches them, so the image cache is emptied of every picture no
+        // window holds before each count.
         openAndClose();
+        juce::ImageCache::releaseUnusedImages();
         heapBefore = heapInUse();
 
         for (int i = 0; i < 100; ++i)
             openAndClose();
+
+        juce::ImageCache::releaseUnusedImages();
 
         EXPECT_GT (audio.blocksDone(), 0);
     }
