@@ -13,9 +13,10 @@
 
 namespace
 {
-// Equal within float rounding of full scale. Skipping work on silence may turn the compressor's
-// residue of about 1e-9 into exact zeros; that difference lies far inside this bound, while a wrong
-// sample, a shifted click or a missing room tail does not.
+// Equal within float rounding of full scale. Today's renders match to the bit: the resting compressor
+// keeps giving its residue of about 1e-9 rather than zeros, and the compressor turns any change of
+// rounding in the voices into differences of up to 1e-4, far beyond this bound (so voice code must
+// keep its arithmetic exactly). A wrong sample, a shifted click or a missing room tail fails it too.
 constexpr float tolerance = 1.0e-6f;
 
 struct Parameters
