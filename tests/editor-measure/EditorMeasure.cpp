@@ -10,10 +10,11 @@
 // a close, and after the framework's image cache has let go of every picture no window holds, as
 // it does a few seconds after the last window closed.
 //
-// The idle figure is the CPU time of the whole process (all its threads, the X server's drawing
-// excluded) while the window is open and the message loop waits for events as a host's does,
-// minus the same wait with no window open. Without a display only the editor's construction is
-// timed.
+// The idle figures are the CPU time of the whole process (all its threads, the X server's drawing
+// excluded) while the window is open and the message loop waits for events as a host's does:
+// beyond the same wait with no window open, and beyond an empty window of the same size, which
+// is what the framework alone costs (on a display without a refresh rate, as Xvfb, it redraws
+// at 100 Hz). Without a display only the editor's construction is timed.
 //
 // Beside the wall time of an opening, the message thread's CPU time is given: on a busy machine
 // other programs stretch the first but hardly touch the second.
@@ -28,6 +29,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/TavrelAudioProcessorEditor.h"
 #include "plugin/TavrelAudioProcessor.h"
 
 // Last: its macros (None, Status, ...) would break the framework's headers.
@@ -50,20 +52,25 @@ int ignoreXError (Display*, XErrorEvent*)
     return 0;
 }
 
-// CPU seconds of all the process's threads, and how often they gave up or lost the CPU: each
-// timer tick and window event wakes a thread, and on a loaded machine the switches cost more
-// than the work they bring.
+// CPU seconds of all the process's threads, and how often a thread went to sleep to wait: each
+// timer tick and window event wakes a thread, and on a loaded machine the wake-ups cost more than
+// the work they bring. (Switches forced by other programs are left out: they measure the load.)
 struct ProcessUsage
 {
     double cpuSeconds = 0;
-    long contextSwitches = 0;
+    long wakeUps = 0;
 
     static ProcessUsage now()
     {
         rusage usage {};
         getrusage (RUSAGE_SELF, &usage);
         const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + (double) t.tv_usec * 1e-6; };
-        return { seconds (usage.ru_utime) + seconds (usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw };
+        return { seconds (usage.ru_utime) + seconds (usage.ru_stime), usage.ru_nvcsw };
+    }
+
+    ProcessUsage operator- (const ProcessUsage& other) const noexcept
+    {
+        return { cpuSeconds - other.cpuSeconds, wakeUps - other.wakeUps };
     }
 };
 
@@ -172,15 +179,31 @@ ProcessUsage idleUsage (double seconds)
     while (elapsed() < seconds)
         juce::dispatchNextMessageOnSystemQueue (false);
 
-    const auto after = ProcessUsage::now();
+    const auto used = ProcessUsage::now() - before;
     const auto duration = elapsed();
-    return { (after.cpuSeconds - before.cpuSeconds) / duration, (long) ((double) (after.contextSwitches - before.contextSwitches) / duration) };
+    return { used.cpuSeconds / duration, (long) ((double) used.wakeUps / duration) };
 }
 
 void print (const char* what, const ProcessUsage& usage)
 {
-    std::printf ("%-20s %6.2f %% of one core, %5ld context switches a second\n", what, 100.0 * usage.cpuSeconds, usage.contextSwitches);
+    std::printf ("%-40s %6.2f %% of one core, %5ld wake-ups a second\n", what, 100.0 * usage.cpuSeconds, usage.wakeUps);
 }
+
+// A window of the editor's size that draws nothing but black.
+struct EmptyWindow : public juce::Component
+{
+    EmptyWindow()
+    {
+        setOpaque (true);
+        setSize (TavrelAudioProcessorEditor::designWidth, TavrelAudioProcessorEditor::designHeight);
+        addToDesktop (0);
+        XSetErrorHandler (ignoreXError);
+        setTopLeftPosition (100, 100);
+        setVisible (true);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+};
 } // namespace
 
 int main (int argc, char** argv)
@@ -206,17 +229,26 @@ int main (int argc, char** argv)
     if (! display)
         return 0;
 
-    const auto floor = idleUsage (idleSeconds);
+    const auto none = idleUsage (idleSeconds);
+
+    ProcessUsage empty;
+    {
+        EmptyWindow window;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+        empty = idleUsage (idleSeconds);
+    }
 
     auto editor = openEditor (*processor);
     // Lets the window appear and settle before counting.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
-    const auto withWindow = idleUsage (idleSeconds);
+    const auto open = idleUsage (idleSeconds);
     editor = nullptr;
 
-    print ("idle, no window:", floor);
-    print ("idle, window open:", withWindow);
-    print ("idle open window:", ProcessUsage { withWindow.cpuSeconds - floor.cpuSeconds, withWindow.contextSwitches - floor.contextSwitches });
-    std::printf ("(open minus none, %d s each)\n", idleSeconds);
+    std::printf ("idle, %d s each:\n", idleSeconds);
+    print ("  no window", none);
+    print ("  an empty window", empty);
+    print ("  the editor", open);
+    print ("idle open window (editor minus none)", open - none);
+    print ("beyond an empty window", open - empty);
     return 0;
 }
