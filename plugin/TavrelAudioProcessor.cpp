@@ -8,7 +8,7 @@ TavrelAudioProcessor::TavrelAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize),
       room (BinaryData::room_wav, (size_t) BinaryData::room_wavSize),
-      spareChannels ((size_t) maxSliceSize * 2, 0.0f)
+      spareChannels ((size_t) maxSliceSize * 2)
 {
     loadClickBank (archive, sampler, bankGeometry);
 

@@ -12,6 +12,21 @@
 #include "../effects/RoomStage.h"
 #include "ParameterInfo.h"
 
+// An allocator that leaves new elements uninitialised, so that memory written before it is read is
+// not cleared in advance, and pages nobody writes never become resident.
+template <typename T>
+struct UninitialisedAllocator : public std::allocator<T>
+{
+    template <typename U>
+    struct rebind { using other = UninitialisedAllocator<U>; };
+
+    template <typename U, typename... Args>
+    void construct (U* place, Args&&... args) { ::new ((void*) place) U (std::forward<Args> (args)...); }
+
+    template <typename U>
+    void construct (U* place) noexcept { ::new ((void*) place) U; }
+};
+
 // The plug-in instance the host creates: identity, buses, the four parameters, the saved state,
 // and the engine objects it drives on the audio thread.
 class TavrelAudioProcessor : public juce::AudioProcessor,
@@ -82,7 +97,9 @@ private:
     void processSlice (float* left, float* right, juce::MidiBuffer& midi, int firstSample, int numSamples) noexcept;
 
     // Stands in for output channels a host did not provide, so the engine always renders stereo.
-    std::vector<float> spareChannels;
+    // Every slice writes it before reading it, so it is not cleared: instances whose host gives
+    // both channels never touch its pages.
+    std::vector<float, UninitialisedAllocator<float>> spareChannels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrelAudioProcessor)
 };
