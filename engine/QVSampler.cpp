@@ -251,7 +251,7 @@ void SamplerVoice::finish() noexcept
 
 //==============================================================================
 QVSampler::QVSampler()
-    : mixBuffer ((size_t) mixBufferFrames * 2, 0.0f)
+    : mixBuffer (new float[(size_t) mixBufferFrames * 2])
 {
     gains.fill (0.7f);
     pitchRatios.fill (1.0f);
@@ -441,7 +441,7 @@ void QVSampler::unlink (SamplerVoice& voice) noexcept
 void QVSampler::renderBlock (int numSamples) noexcept
 {
     numSamples = std::clamp (numSamples, 0, mixBufferFrames);
-    std::fill (mixBuffer.begin(), mixBuffer.begin() + 2 * numSamples, 0.0f);
+    std::fill_n (mixBuffer.get(), 2 * numSamples, 0.0f);
 
     auto* const head = voiceListHead;
     if (numSamples == 0 || head == nullptr)
@@ -452,7 +452,7 @@ void QVSampler::renderBlock (int numSamples) noexcept
     for (auto* voice = head; voice != nullptr; voice = voice->next)
     {
         const auto& channel = channelGains[(size_t) voice->instrument];
-        voice->renderInto (mixBuffer.data(), numSamples, channel.left, channel.right);
+        voice->renderInto (mixBuffer.get(), numSamples, channel.left, channel.right);
     }
 }
 

@@ -111,7 +111,8 @@ public:
     void stopAllVoices() noexcept;
     void setSampleRate (float newRate) noexcept;
 
-    const float* getMixBuffer() const noexcept { return mixBuffer.data(); }
+    // The frames of the last renderBlock; beyond them the buffer holds nothing defined.
+    const float* getMixBuffer() const noexcept { return mixBuffer.get(); }
     SamplerVoice* getVoiceListHead() const noexcept { return voiceListHead; }
 
     std::array<SamplerInstrument, numInstruments> instruments;
@@ -127,7 +128,9 @@ public:
     std::array<float, numInstruments> pitchRatios;
     std::array<float, numInstruments> curves;
     float sampleRate = 44100.0f;
-    std::vector<float> mixBuffer; // interleaved stereo
+    // Interleaved stereo. Left uncleared: renderBlock clears the frames it renders, so only the pages
+    // that blocks of the host's size reach ever become resident.
+    std::unique_ptr<float[]> mixBuffer;
 
 private:
     SamplerVoice& findVoice() noexcept;
