@@ -6,7 +6,9 @@ juce_add_plugin(Wexla
     VERSION ${WEXLA_VERSION_STRING}
     COMPANY_NAME "Wexla"
     COMPANY_WEBSITE "https://wexla.org"
-    COMPANY_EMAIL "team@wexla.org"
+    # A mailto: URI: the LV2 manifest gives it as the maintainer's foaf:mbox, and a bare address there
+    # would be read as a file inside the bundle. VST3 hosts show it as the factory's e-mail.
+    COMPANY_EMAIL "mailto:team@wexla.org"
     BUNDLE_ID org.wexla.Wexla
     PLUGIN_MANUFACTURER_CODE Wxla
     PLUGIN_CODE Wxsc

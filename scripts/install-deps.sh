@@ -12,6 +12,8 @@ packages=(
     libzita-convolver-dev libfftw3-dev
     xvfb xauth
     clang libclang-rt-dev llvm
+    # Debian's Ardour 7: the Ardour test drives its headless Lua interpreter and session exporter.
+    ardour
 )
 
 missing=()

@@ -1,0 +1,20 @@
+# Wexla in Debian's Ardour 7, driven headless: one test program, run once per plug-in format, each
+# run in a scratch folder of its own under the build folder.
+file(GLOB WEXLA_ARDOUR_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/ardour/*.cpp")
+if(WEXLA_ARDOUR_TEST_SOURCES)
+    add_executable(wexla_ardour_tests ${WEXLA_ARDOUR_TEST_SOURCES})
+    target_link_libraries(wexla_ardour_tests PRIVATE wexla_juce GTest::gtest GTest::gtest_main)
+    target_compile_definitions(wexla_ardour_tests PRIVATE
+        WEXLA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Wexla_artefacts/$<CONFIG>"
+        WEXLA_ARDOUR_SCRIPTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/ardour/lua"
+        WEXLA_ARDOUR_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/ardour-scratch")
+    add_dependencies(wexla_ardour_tests Wexla_VST3 Wexla_LV2)
+
+    # Each format's round (scan, new session, two exports, reload) runs once for all its checks.
+    foreach(format VST3 LV2)
+        add_test(NAME ardour_${format} COMMAND wexla_ardour_tests --gtest_filter=Formats/WexlaInArdour.*/${format})
+        set_tests_properties(ardour_${format} PROPERTIES LABELS ardour TIMEOUT 900)
+    endforeach()
+    add_test(NAME ardour_lv2_metadata COMMAND wexla_ardour_tests --gtest_filter=Lv2Metadata.*)
+    set_tests_properties(ardour_lv2_metadata PROPERTIES LABELS ardour)
+endif()
