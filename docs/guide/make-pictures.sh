@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Makes the pictures of docs/guide.md with our own host tool: window shots of the built VST3 and
+# waveforms of short renders, one per parameter setting. Usage: docs/guide/make-pictures.sh [BUILD_DIR]
+set -euo pipefail
+build=$(realpath "${1:-$(dirname "$0")/../../build}")
+cd "$(dirname "$0")"
+host="$build/wexla-host"
+vst3="$build/Wexla_artefacts/Release/VST3/Wexla.vst3"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work" # an installed Wexla in ~/.lv2 or ~/.vst3 must not stand in for the built one
+
+# A short take: a note, then the wheel stepping across six ridges, one step every 0.12 s.
+python3 - "$work/ridges.mid" <<'PY'
+import struct, sys
+ticks = 960  # per quarter note; 120 bpm, so 1920 ticks a second
+def at(seconds): return int(round(seconds * 1920))
+events = [(at(0.0), bytes([0xB0, 1, 1])), (at(0.05), bytes([0x90, 60, 100]))]
+events += [(at(0.15 + 0.12 * i), bytes([0xB0, 1, 2 + 4 * i])) for i in range(6)]
+events += [(at(1.2), bytes([0x80, 60, 0]))]
+track, now = b"", 0
+for time, message in events:
+    delta, now = time - now, time
+    vlq = [delta & 0x7F]
+    while delta > 0x7F:
+        delta >>= 7
+        vlq.insert(0, (delta & 0x7F) | 0x80)
+    track += bytes(vlq) + message
+track += b"\x00\xFF\x2F\x00"
+with open(sys.argv[1], "wb") as f:
+    f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, ticks))
+    f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
+PY
+
+render() { # NAME ARGS...
+    local name=$1; shift
+    "$host" render "$vst3" --out "$work/$name.wav" --waveform "$name.png" --quiet "$@"
+}
+
+render room-off --midi "$work/ridges.mid" --seconds 0.9 --param "Room Level=0"
+render room-full --midi "$work/ridges.mid" --seconds 0.9 --param "Room Level=1"
+render compression-off --midi "$work/ridges.mid" --seconds 0.9 --param "Room Level=0" --param "Compression=0"
+render compression-full --midi "$work/ridges.mid" --seconds 0.9 --param "Room Level=0" --param "Compression=1"
+render output-quarter --midi "$work/ridges.mid" --seconds 0.9 --param "Output Level=0.25"
+render output-full --midi "$work/ridges.mid" --seconds 0.9 --param "Output Level=1"
+render hold-off --gesture hold --param "Hold Note=0"
+render hold-on --gesture hold --param "Hold Note=1"
+
+shot() { # NAME ARGS...
+    local name=$1; shift
+    xvfb-run -a -s "-screen 0 1024x768x24" "$host" shot "$vst3" --out "$name.png" "$@"
+}
+
+shot window
+shot window-hold-note --param "Hold Note=1" --wait 1500
