@@ -16,8 +16,8 @@ constexpr float perMidiStep = 0.0078125f; // 1 / 128
 ScrapePerformance::ScrapePerformance (int pressures, int clicks)
     : numPressures (pressures),
       numClicks (clicks),
-      positionEvents ((size_t) maxBlockSize, -1),
-      noteEvents ((size_t) maxBlockSize, -1)
+      positionEvents (new int32_t[(size_t) maxBlockSize]),
+      noteEvents (new int32_t[(size_t) maxBlockSize])
 {
     speedRamp.rampLength = speedRampLength;
     positionRamp.rampLength = positionRampLength;
@@ -36,14 +36,26 @@ void ScrapePerformance::setHoldNote (bool on) noexcept
     holdNoteShared.store (on, std::memory_order_relaxed);
 }
 
+void ScrapePerformance::setUpEntries (int numSamples) noexcept
+{
+    if (numSamples <= preparedEnd)
+        return;
+
+    std::fill (positionEvents.get() + preparedEnd, positionEvents.get() + numSamples, -1);
+    std::fill (noteEvents.get() + preparedEnd, noteEvents.get() + numSamples, -1);
+    preparedEnd = numSamples;
+}
+
 void ScrapePerformance::scanEvents (const juce::MidiBuffer& midi, int firstSample, int numSamples) noexcept
 {
     numSamples = std::clamp (numSamples, 0, maxBlockSize);
 
-    // Every entry from eventsEnd on is -1 already: only the part the last scans wrote is cleared.
-    std::fill_n (positionEvents.begin(), eventsEnd, -1);
-    std::fill_n (noteEvents.begin(), eventsEnd, -1);
+    // Every entry from eventsEnd to preparedEnd is -1 already: only what the last scan wrote, and what
+    // no slice has reached yet, is set.
+    std::fill_n (positionEvents.get(), eventsEnd, -1);
+    std::fill_n (noteEvents.get(), eventsEnd, -1);
     eventsEnd = 0;
+    setUpEntries (numSamples);
 
     // The raw bytes are read directly: building a juce::MidiMessage would allocate for long events.
     for (const auto event : midi)
@@ -99,6 +111,7 @@ void ScrapePerformance::positionEvent (int value) noexcept
 void ScrapePerformance::run (QVInstrument& target, int numSamples) noexcept
 {
     numSamples = std::clamp (numSamples, 0, maxBlockSize);
+    setUpEntries (numSamples); // for a run without a scan before it
 
     // With no event, no ramp under way and no note waiting for its click, every sample of the loop
     // below would only count itself.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -40,8 +41,10 @@ public:
     const int numPressures;
     const int numClicks;
 
-    std::vector<int32_t> positionEvents; // per sample: the controller-1 value, or -1
-    std::vector<int32_t> noteEvents;     // per sample: note-on velocity, 0 for a note-off, or -1
+    // Per sample of a slice, maxBlockSize entries; set up as far as slices have reached, so that only the
+    // pages blocks of the host's size use ever become resident.
+    std::unique_ptr<int32_t[]> positionEvents; // the controller-1 value, or -1
+    std::unique_ptr<int32_t[]> noteEvents;     // note-on velocity, 0 for a note-off, or -1
     LinearRamp speedRamp;
     LinearRamp positionRamp;
     float lastVelocity = 0.0f;
@@ -54,8 +57,10 @@ public:
     bool firstPositionEvent = true;
 
 private:
-    int eventsEnd = 0; // one past the last entry of the event arrays that holds an event
+    int eventsEnd = 0;  // one past the last entry of the event arrays that holds an event
+    int preparedEnd = 0; // entries before this one have been set up
 
+    void setUpEntries (int numSamples) noexcept;
     void positionEvent (int value) noexcept;
     void publish() noexcept;
 
