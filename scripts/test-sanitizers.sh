@@ -3,8 +3,10 @@
 # under a virtual display as in scripts/test.sh:
 #   build-asan: AddressSanitizer + UndefinedBehaviorSanitizer; also fuzzes every input the outside
 #               world controls for WEXLA_FUZZ_SECONDS each (tests/fuzz);
-#   build-tsan: ThreadSanitizer.
+#   build-tsan: ThreadSanitizer, at -O1 as its authors advise (it runs many times slower anyway).
 # Both run the one-minute soak. Any sanitizer report stops the program that made it and fails the run.
+# The Ardour tests are left to scripts/test.sh: Debian's Ardour, built without a sanitizer, cannot load
+# a sanitizer build of the plug-in.
 # Usage: scripts/test-sanitizers.sh [asan|tsan ...]   (both when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,21 +33,22 @@ with_display() {
 build() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXLA_BUILD_TESTS=ON \
-        -DWEXLA_TOOLS="host;clickgen;artwork" "$@" > /dev/null
+    cmake -S . -B "$dir" -G Ninja -DWEXLA_BUILD_TESTS=ON -DWEXLA_TOOLS="host;clickgen;artwork" "$@" > /dev/null
     cmake --build "$dir"
 }
 
 run_asan() {
-    build build-asan -DWEXLA_ASAN=ON -DWEXLA_FUZZ=ON
-    with_display ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak)$"
+    build build-asan -DCMAKE_BUILD_TYPE=Release -DWEXLA_ASAN=ON -DWEXLA_FUZZ=ON
+    with_display ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak|ardour)$"
     ctest --test-dir build-asan --output-on-failure -j2 -L "^fuzz$"
     with_display ctest --test-dir build-asan --output-on-failure -L "^soak$"
 }
 
 run_tsan() {
-    build build-tsan -DWEXLA_TSAN=ON
-    with_display ctest --test-dir build-tsan --output-on-failure -j2
+    build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DWEXLA_TSAN=ON
+    with_display ctest --test-dir build-tsan --output-on-failure -j2 -LE "^(soak|ardour)$"
+    with_display ctest --test-dir build-tsan --output-on-failure -L "^soak$"
 }
 
 jobs=("$@")

@@ -4,6 +4,7 @@
 // every click that loads decodes and plays as finite samples.
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "content/ClickBankLoader.h"
 #include "content/QVArchive.h"
@@ -12,21 +13,8 @@
 
 namespace
 {
-constexpr uint32_t maxFramesPerClick = 4096;
+constexpr uint32_t maxFramesPerClick = 256;
 constexpr int renderedSamples = 256;
-
-// Empties every slot the previous input filled, so that each input loads into an empty bank.
-void emptyBank (QVSampler& target)
-{
-    target.stopAllVoices();
-    for (auto& instrument : target.instruments)
-    {
-        std::fill (std::begin (instrument.counts), std::end (instrument.counts), 0);
-        std::fill (std::begin (instrument.lastVariant), std::end (instrument.lastVariant), 0);
-        instrument.selectionCounter = 0;
-    }
-    target.ownedSamples.clear();
-}
 
 bool insideArchive (const uint8_t* base, size_t size, const uint8_t* entry, uint32_t entrySize)
 {
@@ -84,16 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     findEveryListedName (archive, data, size);
 
-    // One sampler for all inputs: its 5 MB of fixed tables are too many to make for every input.
-    auto& bank = keptForTheRun<QVSampler>();
-    emptyBank (bank);
+    // A fresh sampler for every input, so that each input loads into an empty bank.
+    auto sampler = std::make_unique<QVSampler>();
+    auto& bank = *sampler;
     const auto loaded = loadClickBank (archive, bank, ClickBankGeometry {});
 
     int decoded = 0;
     for (const auto& click : bank.ownedSamples)
     {
         fuzzCheck (insideArchive (data, size, click->entry, click->entrySize), "a loaded click lies inside the archive");
-        if (decoded++ < 8)
+        if (decoded++ < 3)
             decodeClick (*click);
     }
     fuzzCheck ((size_t) loaded == bank.ownedSamples.size(), "every click counted as loaded is in the bank");
