@@ -11,6 +11,10 @@ namespace
 // FFTW's planner is not thread-safe; its transforms are. Constant-initialised, so that plans held by
 // other objects of static duration can still be destroyed under it when the library is unloaded.
 std::mutex plannerMutex;
+
+// Transforms alive, under plannerMutex. When the last one goes, so does FFTW's planner state: it is
+// held by the library's own statics, which an unloaded plug-in takes with it, about 120 KB a load.
+int liveTransforms = 0;
 }
 
 AlignedFloats::AlignedFloats (size_t numFloats)
@@ -48,12 +52,17 @@ RealFft::RealFft (int n)
         destroyPlans();
         throw std::bad_alloc();
     }
+
+    ++liveTransforms;
 }
 
 RealFft::~RealFft()
 {
     const std::lock_guard<std::mutex> lock (plannerMutex);
     destroyPlans();
+
+    if (--liveTransforms == 0)
+        fftwf_cleanup();
 }
 
 void RealFft::destroyPlans() noexcept
