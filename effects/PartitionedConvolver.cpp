@@ -20,9 +20,22 @@ int64_t positiveModulo (int64_t a, int64_t n) noexcept
     return r < 0 ? r + n : r;
 }
 
+// ThreadSanitizer instruments the resolver that picks a clone at load time, before its runtime is up,
+// and the program would crash on start: its builds take the plain version.
+#if defined(__has_feature)
+ #if __has_feature(thread_sanitizer)
+  #define WEXLA_THREAD_SANITIZER 1
+ #endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(WEXLA_THREAD_SANITIZER)
+ #define WEXLA_INSTRUCTION_SET_CLONES
+#else
+ #define WEXLA_INSTRUCTION_SET_CLONES __attribute__ ((target_clones ("avx512f", "avx2", "default")))
+#endif
+
 // sum (+)= x · h, bin by bin, on split complex arrays: most of the convolution's time. Built for
 // several instruction sets, picked by the processor at load time.
-__attribute__ ((target_clones ("avx512f", "avx2", "default")))
+WEXLA_INSTRUCTION_SET_CLONES
 void multiplyAdd (float* __restrict sumRe, float* __restrict sumIm, const float* __restrict xRe,
                   const float* __restrict xIm, const float* __restrict hRe, const float* __restrict hIm, int count,
                   bool assign) noexcept
