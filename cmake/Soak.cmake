@@ -11,12 +11,20 @@ if(WEXLA_SOAK_SOURCES AND TARGET wexla_host_lib)
 
     set(WEXLA_SOAK_SECONDS 60 CACHE STRING "Length of the soak that ctest runs")
     file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/soak-home")
-    if(WEXLA_ASAN OR WEXLA_TSAN) # TEMPORARY
-    add_test(NAME soak COMMAND wexla_soak
-        --plugin "${CMAKE_BINARY_DIR}/Wexla_artefacts/$<CONFIG>/VST3/Wexla.vst3"
-        --seconds ${WEXLA_SOAK_SECONDS}
-        --report "${CMAKE_CURRENT_BINARY_DIR}/soak-report")
-    set_tests_properties(soak PROPERTIES LABELS soak TIMEOUT 900 RUN_SERIAL TRUE
-        ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/soak-home")
+    # ctest runs the short soak in the sanitizer builds; the plain build's run, which also judges time
+    # and memory, joins once it has passed on the CI machine (-DWEXLA_SOAK_TEST=ON).
+    if(WEXLA_ASAN OR WEXLA_TSAN)
+        set(soak_test_default ON)
+    else()
+        set(soak_test_default OFF)
+    endif()
+    option(WEXLA_SOAK_TEST "Run the short soak in ctest" ${soak_test_default})
+    if(WEXLA_SOAK_TEST)
+        add_test(NAME soak COMMAND wexla_soak
+            --plugin "${CMAKE_BINARY_DIR}/Wexla_artefacts/$<CONFIG>/VST3/Wexla.vst3"
+            --seconds ${WEXLA_SOAK_SECONDS}
+            --report "${CMAKE_CURRENT_BINARY_DIR}/soak-report")
+        set_tests_properties(soak PROPERTIES LABELS soak TIMEOUT 900 RUN_SERIAL TRUE
+            ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/soak-home")
     endif()
 endif()

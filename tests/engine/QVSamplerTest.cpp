@@ -262,9 +262,9 @@ TEST (AllocationCounterTest, CountsOperatorNewAndMalloc)
     void* volatile fromMalloc = std::malloc (16);
     std::free (fromMalloc);
     juce::HeapBlock<float> block (64);
-    block[0] = 1.0f;
-    volatile float keep = block[0];
-    (void) keep;
+    // The block's address escapes, or clang removes an allocation that is only written and read.
+    float* volatile escaped = block.get();
+    (void) escaped;
     EXPECT_EQ (scope.count(), 3u);
 }
 } // namespace

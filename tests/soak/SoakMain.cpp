@@ -100,9 +100,9 @@ public:
         std::vector<juce::AudioPluginInstance*> playing;
         for (auto& p : plugins)
             playing.push_back (p.instance.get());
-        SoakPlayer player (playing, options.rate, options.block, options.seed);
-
         const auto warmUp = warmUpSeconds();
+        SoakPlayer player (playing, options.rate, options.block, options.seed, warmUp);
+
         const auto start = juce::Time::getMillisecondCounterHiRes() / 1000.0;
         auto nextSample = 0.0, nextSwap = 0.0;
         std::vector<double> closedBeforeOpening; // memory just before each editor opening after warm-up
@@ -194,12 +194,13 @@ private:
         lines.add ("growth with the editor closed, across " + juce::String ((int) closedBeforeOpening.size())
                    + " openings after the warm-up: " + mb (growth));
         lines.add ("non-finite samples: " + juce::String (f.nonFiniteSamples.load()));
-        lines.add ("in processBlock: " + juce::String (f.allocations.load()) + " allocations, "
+        lines.add ("in processBlock: " + juce::String (f.allocations.load()) + " allocations ("
+                   + juce::String (f.allocationsAfterWarmUp.load()) + " after the warm-up), "
                    + juce::String (f.locks.load()) + " locks, " + juce::String (f.waits.load()) + " waits");
         for (const auto& caller : f.lockCallers)
             if (auto* address = caller.load())
                 lines.add ("  a lock called from " + describeAddress (address));
-        lines.add ("block time / block duration: mean " + juce::String (f.meanBlockShare.load(), 4) + ", longest "
+        lines.add ("block CPU time / block duration: mean " + juce::String (f.meanBlockShare.load(), 4) + ", longest "
                    + juce::String (f.worstBlockShare.load(), 3) + "; blocks longer than their duration: "
                    + juce::String (f.lateBlocks.load()) + "; longest period of all instances "
                    + juce::String (f.worstPeriodShare.load(), 3) + ", periods missed " + juce::String (f.overruns.load()));
@@ -212,8 +213,12 @@ private:
             failures.add ("resident memory grew by " + mb (growth) + " after the warm-up");
         if (f.nonFiniteSamples.load() > 0)
             failures.add ("non-finite samples");
-        if (f.allocations.load() > 0)
-            failures.add ("allocations on the audio thread");
+        // The framework's VST3 layers (host and plug-in side) grow their event lists to the largest
+        // block they have seen, and lock them and the plug-in's callback lock in every block; the
+        // processor itself allocates and locks nothing (PlaybackTest). Locks are listed with their
+        // callers; allocations fail the soak once the warm-up is over, waits always.
+        if (f.allocationsAfterWarmUp.load() > 0)
+            failures.add ("allocations on the audio thread after the warm-up");
         if (f.waits.load() > 0)
             failures.add ("waits on the audio thread");
         if (f.lateBlocks.load() > 0 && ! sanitized)

@@ -1,6 +1,7 @@
 #include "SoakPlayer.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "ParameterAccess.h"
 #include "support/AllocationCounter.h"
@@ -8,6 +9,14 @@
 namespace
 {
 const char* const parameterNames[] { "Compression", "Room Level", "Output Level", "Hold Note" };
+
+// CPU time of the calling thread: what a block costs, without the time the system gave to others.
+double threadSeconds() noexcept
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
 
 void raiseTo (std::atomic<double>& worst, double value) noexcept
 {
@@ -17,8 +26,10 @@ void raiseTo (std::atomic<double>& worst, double value) noexcept
 } // namespace
 
 SoakPlayer::SoakPlayer (std::vector<juce::AudioPluginInstance*> instancesToPlay, double rate, int size,
-                        juce::int64 seed)
-    : juce::Thread ("soak audio"), sampleRate (rate), blockSize (size), buffer (2, size)
+                        juce::int64 seed, double warmUpSeconds)
+    : juce::Thread ("soak audio"), sampleRate (rate), blockSize (size),
+      warmUpBlocks ((juce::int64) (warmUpSeconds * rate / size) * (juce::int64) instancesToPlay.size()),
+      buffer (2, size)
 {
     for (auto* instance : instancesToPlay)
     {
@@ -110,19 +121,20 @@ void SoakPlayer::processOne (Performer& performer)
     prepareEvents (performer);
     buffer.clear();
 
-    const auto started = juce::Time::getHighResolutionTicks();
+    const auto started = threadSeconds();
     {
         AllocationCounter::Scope scope;
         performer.instance->processBlock (buffer, performer.midi);
 
         findings.allocations += (juce::int64) scope.count();
+        if (findings.blocks.load() >= warmUpBlocks)
+            findings.allocationsAfterWarmUp += (juce::int64) scope.count();
         findings.locks += (juce::int64) scope.locks();
         findings.waits += (juce::int64) scope.waits();
         for (int i = 0; i < scope.numLockCallers(); ++i)
             noteLockCaller (scope.lockCaller (i));
     }
-    const auto seconds = (double) (juce::Time::getHighResolutionTicks() - started)
-                       / (double) juce::Time::getHighResolutionTicksPerSecond();
+    const auto seconds = threadSeconds() - started;
 
     const auto share = seconds * sampleRate / blockSize;
     raiseTo (findings.worstBlockShare, share);

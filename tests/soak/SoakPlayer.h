@@ -9,7 +9,8 @@
 // The audio thread of the soak: plays every instance block by block in real time, as a host's audio
 // callback would, with random notes, wheel movements and parameter automation, and checks every
 // block: finite samples, no allocation, lock or wait inside the instance's processBlock, and the
-// time it took against the block's duration.
+// audio thread's CPU time for it against the block's duration (wall-clock time would count the time
+// the system gave to other programs).
 class SoakPlayer : private juce::Thread
 {
 public:
@@ -18,9 +19,10 @@ public:
         std::atomic<juce::int64> blocks { 0 };
         std::atomic<juce::int64> nonFiniteSamples { 0 };
         std::atomic<juce::int64> allocations { 0 };
+        std::atomic<juce::int64> allocationsAfterWarmUp { 0 };
         std::atomic<juce::int64> locks { 0 };
         std::atomic<juce::int64> waits { 0 };
-        std::atomic<juce::int64> lateBlocks { 0 };     // one instance's block took longer than its duration
+        std::atomic<juce::int64> lateBlocks { 0 };     // one instance's block took more CPU time than its duration
         std::atomic<juce::int64> overruns { 0 };       // all instances together missed the period
         std::atomic<double> worstBlockShare { 0.0 };   // the longest block of one instance / its duration
         std::atomic<double> worstPeriodShare { 0.0 };  // the longest period of all instances / its duration
@@ -31,8 +33,9 @@ public:
         std::array<std::atomic<const void*>, maxLockCallers> lockCallers {};
     };
 
+    // Blocks of every instance until warmUpSeconds have been played count as the warm-up.
     SoakPlayer (std::vector<juce::AudioPluginInstance*> instancesToPlay, double sampleRate, int blockSize,
-                juce::int64 seed);
+                juce::int64 seed, double warmUpSeconds);
     ~SoakPlayer() override;
 
     void start();
@@ -60,6 +63,7 @@ private:
     std::vector<Performer> performers;
     const double sampleRate;
     const int blockSize;
+    const juce::int64 warmUpBlocks;
     juce::AudioBuffer<float> buffer;
     Findings findings;
     double totalBlockShare = 0.0;
