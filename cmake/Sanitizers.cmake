@@ -25,13 +25,15 @@ function(wexla_let_plugins_take_sanitizer_symbols)
     endforeach()
 endfunction()
 
-# The LV2 libraries bundled with the framework (serd, sord, lilv, sratom) call their callbacks through
-# pointers whose parameter types differ from the callee's (void* against its own struct pointer):
-# sound on every ABI we build for, but clang's function-type check stops on it, and a report that
-# stops the program cannot be suppressed at run time. That one check is left out of that one
-# framework source (see tests/sanitizers/ubsan.supp).
+# Two framework sources call functions through pointers whose types differ from the callee's only in
+# ways every ABI we build for ignores: the bundled LV2 libraries (serd, sord, lilv, sratom) pass
+# void* where the callback takes its own struct pointer, and the plug-in hosting calls an LV2 UI's
+# entry point, found by dlsym, through a pointer whose result lacks the const. clang's function-type
+# check stops on both, and a report that stops the program cannot be suppressed at run time, so that
+# one check is left out of those two framework sources (see tests/sanitizers/ubsan.supp).
 function(wexla_spare_framework_lv2_libraries)
     set_property(SOURCE "${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors_lv2_libs.cpp"
+                        "${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors.cpp"
                  APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=function)
 endfunction()
 

@@ -6,7 +6,8 @@
 #   build-tsan: ThreadSanitizer, at -O1 as its authors advise (it runs many times slower anyway).
 # Both run the one-minute soak. Any sanitizer report stops the program that made it and fails the run.
 # The Ardour tests are left to scripts/test.sh: Debian's Ardour, built without a sanitizer, cannot load
-# a sanitizer build of the plug-in.
+# a sanitizer build of the plug-in. So is the check that the artwork tool regenerates the committed
+# pictures byte for byte: they are drawn by the gcc build, and clang rounds some edges differently.
 # Usage: scripts/test-sanitizers.sh [asan|tsan ...]   (both when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +31,8 @@ with_display() {
     fi
 }
 
+same_bytes_as_gcc="^ArtworkFiles\.RegeneratingGivesTheCommittedBytes$"
+
 build() {
     local dir=$1
     shift
@@ -39,7 +42,7 @@ build() {
 
 run_asan() {
     build build-asan -DCMAKE_BUILD_TYPE=Release -DWEXLA_ASAN=ON -DWEXLA_FUZZ=ON
-    with_display ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak|ardour)$"
+    with_display ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak|ardour)$" -E "$same_bytes_as_gcc"
     ctest --test-dir build-asan --output-on-failure -j2 -L "^fuzz$"
     with_display ctest --test-dir build-asan --output-on-failure -L "^soak$"
 }
@@ -47,7 +50,7 @@ run_asan() {
 run_tsan() {
     build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DWEXLA_TSAN=ON
-    with_display ctest --test-dir build-tsan --output-on-failure -j2 -LE "^(soak|ardour)$"
+    with_display ctest --test-dir build-tsan --output-on-failure -j2 -LE "^(soak|ardour)$" -E "$same_bytes_as_gcc"
     with_display ctest --test-dir build-tsan --output-on-failure -L "^soak$"
 }
 
