@@ -15,6 +15,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
+# Sanitizer builds carry debug information, for which ccache would hash the build folder too and so
+# never reuse an object compiled in another clone.
+export CCACHE_NOHASHDIR=1
 export CC=clang CXX=clang++
 supp="$PWD/tests/sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
