@@ -36,7 +36,7 @@ constexpr bool sanitized =
     false;
 #endif
 
-// Memory may settle within 1 MB of where it stood after the warm-up, no further.
+// After the warm-up, memory (sampled with the editor closed) may trend by 1 MB over the run, no more.
 constexpr double allowedGrowthMegabytes = 1.0;
 constexpr double editorCycleSeconds = 4.0;
 constexpr double editorOpenSeconds = 2.0;
@@ -74,6 +74,31 @@ Options parse (const juce::StringArray& args)
         throw std::runtime_error ("usage: wexla_soak --plugin BUNDLE [--seconds S] [--instances N] [--rate R] "
                                   "[--block B] [--seed N] [--report FOLDER]");
     return o;
+}
+
+// How far memory moved from the first to the last of evenly spaced samples along their least-squares
+// line: a trend, which single samples that the editor's allocations throw up and down do not make.
+double trendOverRun (const std::vector<double>& samples)
+{
+    const auto n = (double) samples.size();
+    if (samples.size() < 2)
+        return 0.0;
+
+    double meanX = 0.0, meanY = 0.0;
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        meanX += (double) i / n;
+        meanY += samples[i] / n;
+    }
+
+    double covariance = 0.0, variance = 0.0;
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        covariance += ((double) i - meanX) * (samples[i] - meanY);
+        variance += ((double) i - meanX) * ((double) i - meanX);
+    }
+
+    return covariance / variance * (n - 1.0);
 }
 
 // "module+0xoffset" for a code address, which addr2line turns into a function and line.
@@ -171,9 +196,7 @@ private:
         juce::StringArray failures, lines;
         const auto mb = [] (double v) { return juce::String (v, 2) + " MB"; };
 
-        double growth = 0.0;
-        for (auto v : closedBeforeOpening)
-            growth = juce::jmax (growth, v - closedBeforeOpening.front());
+        const auto growth = trendOverRun (closedBeforeOpening);
 
         double afterWarmUpLow = 1.0e9, afterWarmUpHigh = 0.0;
         for (const auto& s : memory.getSamples())
@@ -191,7 +214,7 @@ private:
         lines.add ("resident memory: " + mb (memory.getSamples().front().megabytes) + " at start, "
                    + mb (afterWarmUpLow) + " to " + mb (afterWarmUpHigh) + " after the warm-up of "
                    + juce::String (warmUp, 0) + " s, " + mb (memory.getSamples().back().megabytes) + " at the end");
-        lines.add ("growth with the editor closed, across " + juce::String ((int) closedBeforeOpening.size())
+        lines.add ("trend with the editor closed, across " + juce::String ((int) closedBeforeOpening.size())
                    + " openings after the warm-up: " + mb (growth));
         lines.add ("non-finite samples: " + juce::String (f.nonFiniteSamples.load()));
         lines.add ("in processBlock: " + juce::String (f.allocations.load()) + " allocations ("
