@@ -59,7 +59,9 @@ void decodeClick (const QVSample& click)
     decoder.reset (click.entry, click.entrySize);
     decoder.skipFrames ((int) frames / 2);
     decoder.decodeFrame (frame);
-    decoder.skipFrames (1 << 30);
+    // A skip takes one step per block, and a damaged header can claim 2^32 frames in blocks of one:
+    // its cost grows with the frames skipped, so the skip here is bounded.
+    decoder.skipFrames ((int) maxFramesPerClick);
 }
 } // namespace
 
