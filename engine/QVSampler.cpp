@@ -200,8 +200,8 @@ const float* SamplerVoice::decodedFrame (int frame) noexcept
 
 float SamplerVoice::envelope (float p) const noexcept
 {
-    // Rises from 0 to the peak frame, then falls to 0 at the end; the divisions are the same for
-    // every sample of a voice, so the compiler keeps them out of a block's loop.
+    // Rises from 0 to the peak frame, then falls to 0 at the end. Divided, not multiplied by a
+    // reciprocal: the compressor would carry the changed rounding into audible differences.
     const auto peak = sample->peak;
     const auto d = (float) (position - peak);
     auto e = d >= 0.0f ? 1.0f - d / (float) (sample->numFrames - peak)
