@@ -1,6 +1,7 @@
 # Fuzz targets for every input the outside world controls (tests/fuzz/Fuzz*.cpp). With WEXLA_FUZZ
 # (clang) they are libFuzzer programs, and ctest runs each for WEXLA_FUZZ_SECONDS from its seed
-# corpus; our own sources get coverage instrumentation so the fuzzer can tell new paths. In every
+# corpus; our own sources get coverage instrumentation so the fuzzer can tell new paths, except the
+# signal-processing loops named in tests/fuzz/coverage-ignore.txt. In every
 # build they are also built with a replay main, and ctest runs each over its seeds and the inputs
 # that once found a fault (tests/fuzz/regressions).
 set(WEXLA_FUZZ_DIR "${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz")
@@ -9,8 +10,15 @@ if(WEXLA_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "WEXLA_FUZZ needs clang, whose libFuzzer drives the fuzz targets")
     endif()
+    # The compiler cache does not read the list, so a copy named by its digest is what the compiler
+    # gets, given relative to the build folder where it runs: a changed list is a changed command
+    # line, and another clone's build folder the same one.
+    file(MD5 "${WEXLA_FUZZ_DIR}/coverage-ignore.txt" coverage_ignore_digest)
+    set(coverage_ignore "coverage-ignore-${coverage_ignore_digest}.txt")
+    configure_file("${WEXLA_FUZZ_DIR}/coverage-ignore.txt" "${CMAKE_BINARY_DIR}/${coverage_ignore}" COPYONLY)
     set_property(SOURCE ${WEXLA_ENGINE_SOURCES} ${WEXLA_PLUGIN_SOURCES}
-                 APPEND PROPERTY COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+                 APPEND PROPERTY COMPILE_OPTIONS -fsanitize=fuzzer-no-link
+                 "-fsanitize-coverage-ignorelist=${coverage_ignore}")
     set(WEXLA_FUZZ_SECONDS 60 CACHE STRING "Seconds ctest fuzzes each target")
 endif()
 

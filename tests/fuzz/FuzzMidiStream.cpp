@@ -11,13 +11,17 @@
 
 #include "BinaryData.h"
 #include "fuzz/FuzzSupport.h"
+#include "effects/ConvolutionKernel.h"
 #include "plugin/TavrelAudioProcessor.h"
 
 namespace
 {
 constexpr int maxBlockSize = 16384;
-constexpr int64_t maxSamplesPerInput = 65536;
-constexpr int maxPreparationsPerInput = 3;
+// Enough for one block of the largest size: what the fuzzer varies is the events, sizes and rates,
+// and every further sample only costs time. Preparing at a new rate resamples the room, the dearest
+// step of all, so an input gets two.
+constexpr int64_t maxSamplesPerInput = maxBlockSize;
+constexpr int maxPreparationsPerInput = 2;
 constexpr double startRate = 48000.0;
 constexpr int startBlockSize = 512;
 
@@ -59,6 +63,11 @@ struct RunningInstance
     juce::MidiBuffer midi;
     double rate = 0.0;
     int blockSize = 0;
+
+    // Every input starts at the same rate; holding its room keeps it in the shared cache, as a second
+    // instance in the host would, so that starting over after a re-preparation costs no resampling.
+    const std::shared_ptr<const ConvolutionKernel> startRoom = ConvolutionKernel::forRoom (
+        BinaryData::room_wav, (size_t) BinaryData::room_wavSize, startRate, startBlockSize);
 
     // Each voice plays a click at most at its own gain; the mix of all voices feeds both paths.
     const float mixPeak = (float) QVSampler::numVoices * 0.7f * loudestClickSample (processor.sampler);
