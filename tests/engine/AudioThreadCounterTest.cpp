@@ -23,6 +23,7 @@ TEST (AudioThreadCounter, CountsLocksAndWaitsOfThisThreadOnly)
     }
     EXPECT_EQ (scope.locks(), 1u);
     EXPECT_EQ (scope.waits(), 0u) << "a free mutex is taken without waiting";
+    EXPECT_EQ (scope.lastWaitCaller(), nullptr);
 
     std::thread other ([&]
     {
@@ -58,6 +59,7 @@ TEST (AudioThreadCounter, ALockHeldElsewhereCountsAsAWaitAndASleepAsOne)
         }
         EXPECT_EQ (scope.locks(), 1u);
         EXPECT_EQ (scope.waits(), 1u);
+        EXPECT_EQ (scope.lastWaitCaller(), scope.lockCaller (0)) << "the wait is the lock's, from the same caller";
 
         std::this_thread::sleep_for (std::chrono::microseconds (10));
         EXPECT_EQ (scope.waits(), 2u);

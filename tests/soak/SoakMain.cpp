@@ -223,6 +223,8 @@ private:
         for (const auto& caller : f.lockCallers)
             if (auto* address = caller.load())
                 lines.add ("  a lock called from " + describeAddress (address));
+        if (auto* address = f.waitCaller.load())
+            lines.add ("  the last wait called from " + describeAddress (address));
         lines.add ("block CPU time / block duration: mean " + juce::String (f.meanBlockShare.load(), 4) + ", longest "
                    + juce::String (f.worstBlockShare.load(), 3) + "; blocks longer than their duration: "
                    + juce::String (f.lateBlocks.load()) + "; longest period of all instances "

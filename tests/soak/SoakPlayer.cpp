@@ -131,6 +131,8 @@ void SoakPlayer::processOne (Performer& performer)
             findings.allocationsAfterWarmUp += (juce::int64) scope.count();
         findings.locks += (juce::int64) scope.locks();
         findings.waits += (juce::int64) scope.waits();
+        if (scope.waits() > 0)
+            findings.waitCaller = scope.lastWaitCaller();
         for (int i = 0; i < scope.numLockCallers(); ++i)
             noteLockCaller (scope.lockCaller (i));
     }

@@ -31,6 +31,8 @@ public:
         // Where the locks inside processBlock were called from, each return address once.
         static constexpr int maxLockCallers = 16;
         std::array<std::atomic<const void*>, maxLockCallers> lockCallers {};
+        // And where the last wait inside processBlock was called from.
+        std::atomic<const void*> waitCaller { nullptr };
     };
 
     // Blocks of every instance until warmUpSeconds have been played count as the warm-up.

@@ -19,6 +19,7 @@ thread_local size_t lockCount = 0;
 thread_local size_t waitCount = 0;
 thread_local const void* lockCallers[AllocationCounter::Scope::maxCallers] {};
 thread_local size_t callerCount = 0;
+thread_local const void* waitCaller = nullptr;
 
 void countOne() noexcept
 {
@@ -153,6 +154,8 @@ size_t Scope::count() const noexcept { return allocations - startAllocations; }
 size_t Scope::locks() const noexcept { return lockCount - startLocks; }
 size_t Scope::waits() const noexcept { return waitCount - startWaits; }
 
+const void* Scope::lastWaitCaller() const noexcept { return waits() > 0 ? waitCaller : nullptr; }
+
 int Scope::numLockCallers() const noexcept
 {
     const auto seen = callerCount - startCallers;
@@ -180,10 +183,13 @@ void countLock (const void* caller) noexcept
     ++callerCount;
 }
 
-void countWait() noexcept
+void countWait (const void* caller) noexcept
 {
-    if (counting)
-        ++waitCount;
+    if (! counting)
+        return;
+
+    ++waitCount;
+    waitCaller = caller;
 }
 } // namespace detail
 } // namespace AllocationCounter

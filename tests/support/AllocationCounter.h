@@ -34,6 +34,9 @@ public:
     int numLockCallers() const noexcept;
     const void* lockCaller (int index) const noexcept;
 
+    // Where the most recent wait since the scope began was called from, or nullptr if none was.
+    const void* lastWaitCaller() const noexcept;
+
 private:
     size_t startAllocations, startLocks, startWaits;
     size_t startCallers;
@@ -44,6 +47,6 @@ private:
 namespace detail
 {
 void countLock (const void* caller) noexcept;
-void countWait() noexcept;
+void countWait (const void* caller) noexcept;
 } // namespace detail
 } // namespace AllocationCounter

@@ -42,7 +42,7 @@ void* findReal (const char* name, const char* version) noexcept
         if (Kind::kind == Kind::lock)                                                             \
             AllocationCounter::detail::countLock (__builtin_return_address (0));                  \
         else                                                                                      \
-            AllocationCounter::detail::countWait();                                               \
+            AllocationCounter::detail::countWait (__builtin_return_address (0));                  \
                                                                                                   \
         return WEXLA_REAL (name, version) args;                                                   \
     }
@@ -60,7 +60,7 @@ extern "C" int pthread_mutex_lock (void* m)
     if (tried != busy)
         return tried == 0 ? 0 : WEXLA_REAL (pthread_mutex_lock, nullptr) (m);
 
-    AllocationCounter::detail::countWait();
+    AllocationCounter::detail::countWait (__builtin_return_address (0));
     return WEXLA_REAL (pthread_mutex_lock, nullptr) (m);
 }
 WEXLA_COUNTED (lock, nullptr, pthread_mutex_timedlock, (void* m, const void* t), (m, t))
