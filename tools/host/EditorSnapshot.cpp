@@ -3,6 +3,8 @@
 #include "HostError.h"
 #include "XWindowGrab.h"
 
+#include <set>
+
 namespace EditorSnapshot
 {
 namespace
@@ -37,6 +39,17 @@ public:
 private:
     juce::AudioProcessorEditor& editor;
 };
+
+// An editor that has drawn shows more than a handful of colours; a window it has not drawn into yet
+// is one flat colour, or two while a frame is half done.
+bool looksDrawn (const XWindowGrab::Pixels& pixels)
+{
+    constexpr size_t fewestColours = 8;
+    std::set<std::uint32_t> colours;
+    for (size_t i = 0; i < pixels.argb.size() && colours.size() < fewestColours; i += 7)
+        colours.insert (pixels.argb[i]);
+    return colours.size() >= fewestColours;
+}
 } // namespace
 
 juce::Image capture (juce::AudioPluginInstance& instance, int settleMilliseconds)
@@ -65,10 +78,21 @@ juce::Image capture (juce::AudioPluginInstance& instance, int settleMilliseconds
         XWindowGrab::installQuietErrorHandler();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMilliseconds);
 
-        if (auto* peer = window.getPeer())
-            grabbed = XWindowGrab::grab ((unsigned long) (juce::pointer_sized_int) peer->getNativeHandle(), pixels, error);
-        else
-            error = "the window did not open";
+        // A slow machine (or a sanitizer build) may not have drawn the editor by then: the picture
+        // is taken again, a little later each time, until it shows the editor or time runs out.
+        constexpr int longestExtraWait = 10000, step = 100;
+        for (int waited = 0;; waited += step)
+        {
+            if (auto* peer = window.getPeer())
+                grabbed = XWindowGrab::grab ((unsigned long) (juce::pointer_sized_int) peer->getNativeHandle(), pixels, error);
+            else
+                error = "the window did not open";
+
+            if (! grabbed || looksDrawn (pixels) || waited >= longestExtraWait)
+                break;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (step);
+        }
     }
 
     editor.reset();
