@@ -227,7 +227,8 @@ private:
             lines.add ("  the last wait called from " + describeAddress (address));
         lines.add ("block CPU time / block duration: mean " + juce::String (f.meanBlockShare.load(), 4) + ", longest "
                    + juce::String (f.worstBlockShare.load(), 3) + "; blocks longer than their duration: "
-                   + juce::String (f.lateBlocks.load()) + "; longest period of all instances "
+                   + juce::String (f.lateBlocks.load()) + " (" + juce::String (f.lateBlocksAfterWarmUp.load())
+                   + " after the warm-up); longest period of all instances "
                    + juce::String (f.worstPeriodShare.load(), 3) + ", periods missed " + juce::String (f.overruns.load()));
 
         // A sanitizer keeps freed memory in quarantine and shadows what is used: memory and time are

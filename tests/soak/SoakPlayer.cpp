@@ -141,7 +141,11 @@ void SoakPlayer::processOne (Performer& performer)
     const auto share = seconds * sampleRate / blockSize;
     raiseTo (findings.worstBlockShare, share);
     if (share > 1.0)
+    {
         ++findings.lateBlocks;
+        if (findings.blocks.load() >= warmUpBlocks)
+            ++findings.lateBlocksAfterWarmUp;
+    }
 
     const auto blocks = ++findings.blocks;
     totalBlockShare += share;

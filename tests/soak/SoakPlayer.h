@@ -23,6 +23,7 @@ public:
         std::atomic<juce::int64> locks { 0 };
         std::atomic<juce::int64> waits { 0 };
         std::atomic<juce::int64> lateBlocks { 0 };     // one instance's block took more CPU time than its duration
+        std::atomic<juce::int64> lateBlocksAfterWarmUp { 0 };
         std::atomic<juce::int64> overruns { 0 };       // all instances together missed the period
         std::atomic<double> worstBlockShare { 0.0 };   // the longest block of one instance / its duration
         std::atomic<double> worstPeriodShare { 0.0 };  // the longest period of all instances / its duration
