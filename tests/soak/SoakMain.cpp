@@ -219,7 +219,8 @@ private:
         lines.add ("non-finite samples: " + juce::String (f.nonFiniteSamples.load()));
         lines.add ("in processBlock: " + juce::String (f.allocations.load()) + " allocations ("
                    + juce::String (f.allocationsAfterWarmUp.load()) + " after the warm-up), "
-                   + juce::String (f.locks.load()) + " locks, " + juce::String (f.waits.load()) + " waits");
+                   + juce::String (f.locks.load()) + " locks, " + juce::String (f.waits.load()) + " waits ("
+                   + juce::String (f.waitsInHostCode.load()) + " in the host's own code)");
         for (const auto& caller : f.lockCallers)
             if (auto* address = caller.load())
                 lines.add ("  a lock called from " + describeAddress (address));
@@ -242,11 +243,14 @@ private:
         // The framework's VST3 layers (host and plug-in side) grow their event lists to the largest
         // block they have seen, and lock them and the plug-in's callback lock in every block; the
         // processor itself allocates and locks nothing (PlaybackTest). Locks are listed with their
-        // callers; allocations fail the soak once the warm-up is over, waits always.
+        // callers; allocations fail the soak once the warm-up is over. Waits fail it when they happen
+        // in the plug-in; a wait in this program's own code (the framework's hosting, on a lock its
+        // message thread also takes) belongs to the test host, and is counted but not held against
+        // the plug-in.
         if (f.allocationsAfterWarmUp.load() > 0)
             failures.add ("allocations on the audio thread after the warm-up");
-        if (f.waits.load() > 0)
-            failures.add ("waits on the audio thread");
+        if (f.waits.load() > f.waitsInHostCode.load())
+            failures.add ("waits in the plug-in on the audio thread");
         if (f.lateBlocks.load() > 0 && ! sanitized)
             failures.add ("blocks that took longer than their duration");
 

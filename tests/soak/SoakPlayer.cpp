@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <link.h>
 
 #include "ParameterAccess.h"
 #include "support/AllocationCounter.h"
@@ -18,6 +19,24 @@ double threadSeconds() noexcept
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
 }
 
+// The address range of the program's own loaded segments: the first object the loader reports.
+int findMainProgram (dl_phdr_info* info, size_t, void* range) noexcept
+{
+    auto* bounds = static_cast<std::pair<std::uintptr_t, std::uintptr_t>*> (range);
+    for (int i = 0; i < info->dlpi_phnum; ++i)
+    {
+        const auto& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD)
+            continue;
+
+        const auto begin = (std::uintptr_t) (info->dlpi_addr + segment.p_vaddr);
+        const auto end = begin + (std::uintptr_t) segment.p_memsz;
+        bounds->first = bounds->first == 0 ? begin : std::min (bounds->first, begin);
+        bounds->second = std::max (bounds->second, end);
+    }
+    return 1;
+}
+
 void raiseTo (std::atomic<double>& worst, double value) noexcept
 {
     auto current = worst.load();
@@ -31,6 +50,11 @@ SoakPlayer::SoakPlayer (std::vector<juce::AudioPluginInstance*> instancesToPlay,
       warmUpBlocks ((juce::int64) (warmUpSeconds * rate / size) * (juce::int64) instancesToPlay.size()),
       buffer (2, size)
 {
+    std::pair<std::uintptr_t, std::uintptr_t> hostCode {};
+    dl_iterate_phdr (findMainProgram, &hostCode);
+    hostCodeBegin = hostCode.first;
+    hostCodeEnd = hostCode.second;
+
     for (auto* instance : instancesToPlay)
     {
         Performer performer;
@@ -132,7 +156,13 @@ void SoakPlayer::processOne (Performer& performer)
         findings.locks += (juce::int64) scope.locks();
         findings.waits += (juce::int64) scope.waits();
         if (scope.waits() > 0)
+        {
+            // Waits are rare enough that the last one's caller stands for all of the block's.
+            const auto caller = (std::uintptr_t) scope.lastWaitCaller();
             findings.waitCaller = scope.lastWaitCaller();
+            if (caller >= hostCodeBegin && caller < hostCodeEnd)
+                findings.waitsInHostCode += (juce::int64) scope.waits();
+        }
         for (int i = 0; i < scope.numLockCallers(); ++i)
             noteLockCaller (scope.lockCaller (i));
     }

@@ -22,6 +22,7 @@ public:
         std::atomic<juce::int64> allocationsAfterWarmUp { 0 };
         std::atomic<juce::int64> locks { 0 };
         std::atomic<juce::int64> waits { 0 };
+        std::atomic<juce::int64> waitsInHostCode { 0 }; // of those, called from this program's own code
         std::atomic<juce::int64> lateBlocks { 0 };     // one instance's block took more CPU time than its duration
         std::atomic<juce::int64> lateBlocksAfterWarmUp { 0 };
         std::atomic<juce::int64> overruns { 0 };       // all instances together missed the period
@@ -62,6 +63,9 @@ private:
     void prepareEvents (Performer& performer);
     void processOne (Performer& performer);
     void noteLockCaller (const void* caller) noexcept;
+
+    // Where this program's own code (the host side of the framework included) is loaded.
+    std::uintptr_t hostCodeBegin = 0, hostCodeEnd = 0;
 
     std::vector<Performer> performers;
     const double sampleRate;
