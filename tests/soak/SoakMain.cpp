@@ -7,6 +7,7 @@
 // The message thread saves one instance's state and loads it into another every quarter second,
 // and opens the editor of the first instance for two seconds out of every four (under a display,
 // e.g. xvfb-run -a). The report folder gets memory.csv, memory.png and summary.txt.
+#include <algorithm>
 #include <dlfcn.h>
 
 #include <iostream>
@@ -36,7 +37,7 @@ constexpr bool sanitized =
     false;
 #endif
 
-// After the warm-up, memory (sampled with the editor closed) may trend by 1 MB over the run, no more.
+// After the warm-up, memory (sampled with the editor closed) may grow by 1 MB over the run, no more.
 constexpr double allowedGrowthMegabytes = 1.0;
 constexpr double editorCycleSeconds = 4.0;
 constexpr double editorOpenSeconds = 2.0;
@@ -76,29 +77,25 @@ Options parse (const juce::StringArray& args)
     return o;
 }
 
-// How far memory moved from the first to the last of evenly spaced samples along their least-squares
-// line: a trend, which single samples that the editor's allocations throw up and down do not make.
-double trendOverRun (const std::vector<double>& samples)
+// How far memory rose over the run: the median of the last quarter of the samples less that of the
+// first. A leak raises the whole of the last quarter; the allocator, as the editor comes and goes,
+// moves single samples and sometimes gives back several megabytes for a while, which the medians
+// do not take for a trend (a least-squares line did).
+double growthOverRun (std::vector<double> samples)
 {
-    const auto n = (double) samples.size();
     if (samples.size() < 2)
         return 0.0;
 
-    double meanX = 0.0, meanY = 0.0;
-    for (size_t i = 0; i < samples.size(); ++i)
+    const auto quarter = std::max<size_t> (1, samples.size() / 4);
+    const auto median = [] (std::vector<double> values)
     {
-        meanX += (double) i / n;
-        meanY += samples[i] / n;
-    }
+        std::sort (values.begin(), values.end());
+        const auto middle = values.size() / 2;
+        return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+    };
 
-    double covariance = 0.0, variance = 0.0;
-    for (size_t i = 0; i < samples.size(); ++i)
-    {
-        covariance += ((double) i - meanX) * (samples[i] - meanY);
-        variance += ((double) i - meanX) * ((double) i - meanX);
-    }
-
-    return covariance / variance * (n - 1.0);
+    return median ({ samples.end() - (std::ptrdiff_t) quarter, samples.end() })
+         - median ({ samples.begin(), samples.begin() + (std::ptrdiff_t) quarter });
 }
 
 // "module+0xoffset" for a code address, which addr2line turns into a function and line.
@@ -196,7 +193,7 @@ private:
         juce::StringArray failures, lines;
         const auto mb = [] (double v) { return juce::String (v, 2) + " MB"; };
 
-        const auto growth = trendOverRun (closedBeforeOpening);
+        const auto growth = growthOverRun (closedBeforeOpening);
 
         double afterWarmUpLow = 1.0e9, afterWarmUpHigh = 0.0;
         for (const auto& s : memory.getSamples())
@@ -214,7 +211,7 @@ private:
         lines.add ("resident memory: " + mb (memory.getSamples().front().megabytes) + " at start, "
                    + mb (afterWarmUpLow) + " to " + mb (afterWarmUpHigh) + " after the warm-up of "
                    + juce::String (warmUp, 0) + " s, " + mb (memory.getSamples().back().megabytes) + " at the end");
-        lines.add ("trend with the editor closed, across " + juce::String ((int) closedBeforeOpening.size())
+        lines.add ("growth with the editor closed (median of the last quarter less the first), across " + juce::String ((int) closedBeforeOpening.size())
                    + " openings after the warm-up: " + mb (growth));
         lines.add ("non-finite samples: " + juce::String (f.nonFiniteSamples.load()));
         lines.add ("in processBlock: " + juce::String (f.allocations.load()) + " allocations ("
