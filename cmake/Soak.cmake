@@ -23,7 +23,8 @@ if(WEXLA_SOAK_SOURCES AND TARGET wexla_host_lib)
         add_test(NAME soak COMMAND wexla_soak
             --plugin "${CMAKE_BINARY_DIR}/Wexla_artefacts/$<CONFIG>/VST3/Wexla.vst3"
             --seconds ${WEXLA_SOAK_SECONDS}
-            --report "${CMAKE_CURRENT_BINARY_DIR}/soak-report")
+            --report "${CMAKE_CURRENT_BINARY_DIR}/soak-report"
+            --wait-suppressions "${CMAKE_CURRENT_SOURCE_DIR}/tests/soak/wait-suppressions.txt")
         set_tests_properties(soak PROPERTIES LABELS soak TIMEOUT 900 RUN_SERIAL TRUE
             ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/soak-home")
     endif()

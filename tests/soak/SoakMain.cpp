@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <iostream>
+#include <map>
 
 #include "EditorSession.h"
 #include "MemoryCurve.h"
@@ -52,6 +53,7 @@ struct Options
     int block = 256;
     juce::int64 seed = 1;
     juce::File report;
+    juce::File waitSuppressions;
 };
 
 Options parse (const juce::StringArray& args)
@@ -68,12 +70,13 @@ Options parse (const juce::StringArray& args)
         else if (key == "--block") o.block = value.getIntValue();
         else if (key == "--seed") o.seed = value.getLargeIntValue();
         else if (key == "--report") o.report = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        else if (key == "--wait-suppressions") o.waitSuppressions = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         else throw std::runtime_error ("unknown option " + key.toStdString());
     }
 
     if (o.plugin == juce::File() || o.seconds <= 0.0 || o.instances < 1 || o.rate <= 0.0 || o.block < 1)
         throw std::runtime_error ("usage: wexla_soak --plugin BUNDLE [--seconds S] [--instances N] [--rate R] "
-                                  "[--block B] [--seed N] [--report FOLDER]");
+                                  "[--block B] [--seed N] [--report FOLDER] [--wait-suppressions FILE]");
     return o;
 }
 
@@ -96,6 +99,46 @@ double growthOverRun (std::vector<double> samples)
 
     return median ({ samples.end() - (std::ptrdiff_t) quarter, samples.end() })
          - median ({ samples.begin(), samples.begin() + (std::ptrdiff_t) quarter });
+}
+
+// The function a code address lies in, as addr2line names it from the module's symbol table, or an
+// empty string when it cannot tell.
+juce::String functionAt (const void* address)
+{
+    Dl_info info {};
+    if (dladdr (address, &info) == 0 || info.dli_fname == nullptr)
+        return {};
+
+    const auto offset = (juce::pointer_sized_int) address - (juce::pointer_sized_int) info.dli_fbase;
+    juce::ChildProcess addr2line;
+    if (! addr2line.start (juce::StringArray { "addr2line", "-f", "-C", "-e", info.dli_fname,
+                                               "0x" + juce::String::toHexString (offset) }))
+        return {};
+
+    const auto name = juce::StringArray::fromLines (addr2line.readAllProcessOutput())[0].trim();
+    return name == "??" ? juce::String() : name;
+}
+
+// Lines "function # why": waits in the framework's own code that the soak does not hold against
+// the plug-in. Each names the whole function, as addr2line prints it.
+std::map<juce::String, juce::String> readWaitSuppressions (const juce::File& file)
+{
+    std::map<juce::String, juce::String> suppressions;
+    if (file == juce::File())
+        return suppressions;
+
+    if (! file.existsAsFile())
+        throw std::runtime_error ("no such file: " + file.getFullPathName().toStdString());
+
+    juce::StringArray lines;
+    file.readLines (lines);
+    for (const auto& line : lines)
+    {
+        const auto function = line.upToFirstOccurrenceOf ("#", false, false).trim();
+        if (function.isNotEmpty())
+            suppressions[function] = line.fromFirstOccurrenceOf ("#", false, false).trim();
+    }
+    return suppressions;
 }
 
 // "module+0xoffset" for a code address, which addr2line turns into a function and line.
@@ -221,8 +264,25 @@ private:
         for (const auto& caller : f.lockCallers)
             if (auto* address = caller.load())
                 lines.add ("  a lock called from " + describeAddress (address));
-        if (auto* address = f.waitCaller.load())
-            lines.add ("  the last wait called from " + describeAddress (address));
+        juce::int64 suppressedWaits = 0;
+        const auto suppressions = readWaitSuppressions (options.waitSuppressions);
+        for (const auto& site : f.waitSites)
+        {
+            auto* address = site.caller.load();
+            if (address == nullptr)
+                continue;
+
+            const auto function = functionAt (address);
+            auto line = "  " + juce::String (site.count.load()) + " waits called from " + describeAddress (address)
+                      + (function.isNotEmpty() ? " in " + function : juce::String());
+            const auto suppressed = suppressions.find (function);
+            if (! site.inHostCode && suppressed != suppressions.end())
+            {
+                suppressedWaits += site.count.load();
+                line += " (suppressed: " + suppressed->second + ")";
+            }
+            lines.add (line);
+        }
         lines.add ("block CPU time / block duration: mean " + juce::String (f.meanBlockShare.load(), 4) + ", longest "
                    + juce::String (f.worstBlockShare.load(), 3) + "; blocks longer than their duration: "
                    + juce::String (f.lateBlocks.load()) + " (" + juce::String (f.lateBlocksAfterWarmUp.load())
@@ -242,11 +302,11 @@ private:
         // processor itself allocates and locks nothing (PlaybackTest). Locks are listed with their
         // callers; allocations fail the soak once the warm-up is over. Waits fail it when they happen
         // in the plug-in; a wait in this program's own code (the framework's hosting, on a lock its
-        // message thread also takes) belongs to the test host, and is counted but not held against
-        // the plug-in.
+        // message thread also takes) belongs to the test host, and one in a framework function named
+        // in the suppressions file is the framework's, and so is counted but not held against us.
         if (f.allocationsAfterWarmUp.load() > 0)
             failures.add ("allocations on the audio thread after the warm-up");
-        if (f.waits.load() > f.waitsInHostCode.load())
+        if (f.waits.load() > f.waitsInHostCode.load() + suppressedWaits)
             failures.add ("waits in the plug-in on the audio thread");
         if (f.lateBlocks.load() > 0 && ! sanitized)
             failures.add ("blocks that took longer than their duration");

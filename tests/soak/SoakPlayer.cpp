@@ -159,9 +159,10 @@ void SoakPlayer::processOne (Performer& performer)
         {
             // Waits are rare enough that the last one's caller stands for all of the block's.
             const auto caller = (std::uintptr_t) scope.lastWaitCaller();
-            findings.waitCaller = scope.lastWaitCaller();
-            if (caller >= hostCodeBegin && caller < hostCodeEnd)
+            const auto inHostCode = caller >= hostCodeBegin && caller < hostCodeEnd;
+            if (inHostCode)
                 findings.waitsInHostCode += (juce::int64) scope.waits();
+            noteWait (scope.lastWaitCaller(), (juce::int64) scope.waits(), inHostCode);
         }
         for (int i = 0; i < scope.numLockCallers(); ++i)
             noteLockCaller (scope.lockCaller (i));
@@ -196,5 +197,19 @@ void SoakPlayer::noteLockCaller (const void* caller) noexcept
         const void* expected = nullptr;
         if (slot.load() == caller || slot.compare_exchange_strong (expected, caller) || expected == caller)
             return;
+    }
+}
+
+void SoakPlayer::noteWait (const void* caller, juce::int64 count, bool inHostCode) noexcept
+{
+    for (auto& site : findings.waitSites)
+    {
+        const void* expected = nullptr;
+        if (site.caller.load() == caller || site.caller.compare_exchange_strong (expected, caller) || expected == caller)
+        {
+            site.inHostCode = inHostCode;
+            site.count += count;
+            return;
+        }
     }
 }

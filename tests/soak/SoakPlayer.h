@@ -33,8 +33,16 @@ public:
         // Where the locks inside processBlock were called from, each return address once.
         static constexpr int maxLockCallers = 16;
         std::array<std::atomic<const void*>, maxLockCallers> lockCallers {};
-        // And where the last wait inside processBlock was called from.
-        std::atomic<const void*> waitCaller { nullptr };
+        // Where the waits inside processBlock were called from, each return address once, with how
+        // many waits it made.
+        struct WaitSite
+        {
+            std::atomic<const void*> caller { nullptr };
+            std::atomic<juce::int64> count { 0 };
+            bool inHostCode = false;
+        };
+        static constexpr int maxWaitSites = 16;
+        std::array<WaitSite, maxWaitSites> waitSites {};
     };
 
     // Blocks of every instance until warmUpSeconds have been played count as the warm-up.
@@ -63,6 +71,7 @@ private:
     void prepareEvents (Performer& performer);
     void processOne (Performer& performer);
     void noteLockCaller (const void* caller) noexcept;
+    void noteWait (const void* caller, juce::int64 count, bool inHostCode) noexcept;
 
     // Where this program's own code (the host side of the framework included) is loaded.
     std::uintptr_t hostCodeBegin = 0, hostCodeEnd = 0;
