@@ -8,7 +8,7 @@ TavrelAudioProcessor::TavrelAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize),
       room (BinaryData::room_wav, (size_t) BinaryData::room_wavSize),
-      spareChannels ((size_t) maxSliceSize * 2)
+      spareChannels (new float[(size_t) maxSliceSize * 2])
 {
     loadClickBank (archive, sampler, bankGeometry);
 
@@ -52,8 +52,8 @@ void TavrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     for (int start = 0; start < numSamples || start == 0; start += maxSliceSize)
     {
         const auto length = juce::jmin (maxSliceSize, numSamples - start);
-        auto* left = buffer.getNumChannels() > 0 ? buffer.getWritePointer (0, start) : spareChannels.data();
-        auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1, start) : spareChannels.data() + maxSliceSize;
+        auto* left = buffer.getNumChannels() > 0 ? buffer.getWritePointer (0, start) : spareChannels.get();
+        auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1, start) : spareChannels.get() + maxSliceSize;
         processSlice (left, right, midi, start, length);
 
         if (numSamples == 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,21 +12,6 @@
 #include "../effects/DolmProcessor.h"
 #include "../effects/RoomStage.h"
 #include "ParameterInfo.h"
-
-// An allocator that leaves new elements uninitialised, so that memory written before it is read is
-// not cleared in advance, and pages nobody writes never become resident.
-template <typename T>
-struct UninitialisedAllocator : public std::allocator<T>
-{
-    template <typename U>
-    struct rebind { using other = UninitialisedAllocator<U>; };
-
-    template <typename U, typename... Args>
-    void construct (U* place, Args&&... args) { ::new ((void*) place) U (std::forward<Args> (args)...); }
-
-    template <typename U>
-    void construct (U* place) noexcept { ::new ((void*) place) U; }
-};
 
 // The plug-in instance the host creates: identity, buses, the four parameters, the saved state,
 // and the engine objects it drives on the audio thread.
@@ -99,7 +85,7 @@ private:
     // Stands in for output channels a host did not provide, so the engine always renders stereo.
     // Every slice writes it before reading it, so it is not cleared: instances whose host gives
     // both channels never touch its pages.
-    std::vector<float, UninitialisedAllocator<float>> spareChannels;
+    std::unique_ptr<float[]> spareChannels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrelAudioProcessor)
 };
