@@ -31,3 +31,15 @@ if(WEXLA_PLUGIN_TESTS)
     target_compile_definitions(wexla_plugin_tests PRIVATE WEXLA_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     gtest_discover_tests(wexla_plugin_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS plugin)
 endif()
+
+# The leak check at exit survives a module's thread-local block in the layout the sanitizer runtime
+# misreads (tests/sanitizers/DynamicTlsAtExit.cpp).
+if(WEXLA_ASAN)
+    add_library(wexla_dynamic_tls_module MODULE "${CMAKE_CURRENT_SOURCE_DIR}/tests/sanitizers/DynamicTlsModule.cpp")
+    target_link_options(wexla_dynamic_tls_module PRIVATE -Wl,-z,undefs)
+    add_executable(wexla_dynamic_tls_at_exit "${CMAKE_CURRENT_SOURCE_DIR}/tests/sanitizers/DynamicTlsAtExit.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/tools/host/SanitizerOptions.cpp")
+    target_link_libraries(wexla_dynamic_tls_at_exit PRIVATE ${CMAKE_DL_LIBS})
+    add_test(NAME DynamicTlsAtExit COMMAND wexla_dynamic_tls_at_exit $<TARGET_FILE:wexla_dynamic_tls_module>)
+    set_tests_properties(DynamicTlsAtExit PROPERTIES LABELS sanitizers)
+endif()
