@@ -24,6 +24,8 @@ TEST (AudioThreadCounter, CountsLocksAndWaitsOfThisThreadOnly)
     EXPECT_EQ (scope.locks(), 1u);
     EXPECT_EQ (scope.waits(), 0u) << "a free mutex is taken without waiting";
     EXPECT_EQ (scope.lastWaitCaller(), nullptr);
+    const void* stack[1] {};
+    EXPECT_EQ (scope.lastWaitStack (stack, 1), 0);
 
     std::thread other ([&]
     {
@@ -60,6 +62,11 @@ TEST (AudioThreadCounter, ALockHeldElsewhereCountsAsAWaitAndASleepAsOne)
         EXPECT_EQ (scope.locks(), 1u);
         EXPECT_EQ (scope.waits(), 1u);
         EXPECT_EQ (scope.lastWaitCaller(), scope.lockCaller (0)) << "the wait is the lock's, from the same caller";
+
+        const void* stack[AllocationCounter::Scope::maxWaitFrames] {};
+        const auto frames = scope.lastWaitStack (stack, AllocationCounter::Scope::maxWaitFrames);
+        ASSERT_GE (frames, 2) << "the wait's caller and at least one frame above it";
+        EXPECT_EQ (stack[0], scope.lastWaitCaller()) << "the stack begins at the caller";
 
         std::this_thread::sleep_for (std::chrono::microseconds (10));
         EXPECT_EQ (scope.waits(), 2u);

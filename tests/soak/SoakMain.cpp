@@ -12,6 +12,7 @@
 
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "EditorSession.h"
 #include "MemoryCurve.h"
@@ -119,11 +120,19 @@ juce::String functionAt (const void* address)
     return name == "??" ? juce::String() : name;
 }
 
-// Lines "function # why": waits in the framework's own code that the soak does not hold against
-// the plug-in. Each names the whole function, as addr2line prints it.
-std::map<juce::String, juce::String> readWaitSuppressions (const juce::File& file)
+// The wait suppressions file: lines "function # why" name framework functions whose waits the soak
+// does not hold against the plug-in; lines "through function # why" name the framework's lock
+// wrappers, whose waits belong to the function that called them. Each names the whole function, as
+// addr2line prints it.
+struct WaitSuppressions
 {
-    std::map<juce::String, juce::String> suppressions;
+    std::map<juce::String, juce::String> waits;
+    std::set<juce::String> wrappers;
+};
+
+WaitSuppressions readWaitSuppressions (const juce::File& file)
+{
+    WaitSuppressions suppressions;
     if (file == juce::File())
         return suppressions;
 
@@ -135,8 +144,10 @@ std::map<juce::String, juce::String> readWaitSuppressions (const juce::File& fil
     for (const auto& line : lines)
     {
         const auto function = line.upToFirstOccurrenceOf ("#", false, false).trim();
-        if (function.isNotEmpty())
-            suppressions[function] = line.fromFirstOccurrenceOf ("#", false, false).trim();
+        if (function.startsWith ("through "))
+            suppressions.wrappers.insert (function.fromFirstOccurrenceOf ("through ", false, false).trim());
+        else if (function.isNotEmpty())
+            suppressions.waits[function] = line.fromFirstOccurrenceOf ("#", false, false).trim();
     }
     return suppressions;
 }
@@ -151,6 +162,30 @@ juce::String describeAddress (const void* address)
     const auto offset = (juce::pointer_sized_int) address - (juce::pointer_sized_int) info.dli_fbase;
     return juce::File (info.dli_fname).getFileName() + "+0x" + juce::String::toHexString (offset)
          + (info.dli_sname != nullptr ? " (" + juce::String (info.dli_sname) + ")" : juce::String());
+}
+
+// A wait's stack as a report shows it: each frame's place and function, and which frame the wait
+// belongs to, the first that is not one of the framework's lock wrappers.
+struct DescribedStack
+{
+    juce::StringArray places, functions;
+    size_t owner = 0;
+};
+
+DescribedStack describeStack (const SoakPlayer::Findings::WaitSite& site, const std::set<juce::String>& wrappers)
+{
+    DescribedStack stack;
+    for (int i = 0; i < site.numFrames; ++i)
+    {
+        // A return address lies after its call, sometimes already in the next function.
+        const auto* inCall = static_cast<const char*> (site.frames[(size_t) i]) - 1;
+        stack.places.add (describeAddress (inCall));
+        stack.functions.add (functionAt (inCall));
+    }
+
+    while ((int) stack.owner < stack.functions.size() - 1 && wrappers.count (stack.functions[(int) stack.owner]) > 0)
+        ++stack.owner;
+    return stack;
 }
 
 class Soak
@@ -266,22 +301,21 @@ private:
                 lines.add ("  a lock called from " + describeAddress (address));
         juce::int64 suppressedWaits = 0;
         const auto suppressions = readWaitSuppressions (options.waitSuppressions);
-        for (const auto& site : f.waitSites)
+        for (int i = 0; i < f.numWaitSites; ++i)
         {
-            auto* address = site.caller.load();
-            if (address == nullptr)
-                continue;
-
-            const auto function = functionAt (address);
-            auto line = "  " + juce::String (site.count.load()) + " waits called from " + describeAddress (address)
-                      + (function.isNotEmpty() ? " in " + function : juce::String());
-            const auto suppressed = suppressions.find (function);
-            if (! site.inHostCode && suppressed != suppressions.end())
+            const auto& site = f.waitSites[(size_t) i];
+            const auto stack = describeStack (site, suppressions.wrappers);
+            const auto owner = stack.functions[(int) stack.owner];
+            auto line = "  " + juce::String (site.count) + " waits in " + (owner.isNotEmpty() ? owner : juce::String ("an unknown function"));
+            const auto suppressed = suppressions.waits.find (owner);
+            if (! site.inHostCode && suppressed != suppressions.waits.end())
             {
-                suppressedWaits += site.count.load();
+                suppressedWaits += site.count;
                 line += " (suppressed: " + suppressed->second + ")";
             }
             lines.add (line);
+            for (int frame = 0; frame < stack.functions.size(); ++frame)
+                lines.add ("      " + stack.places[frame] + (stack.functions[frame].isNotEmpty() ? " in " + stack.functions[frame] : juce::String()));
         }
         lines.add ("block CPU time / block duration: mean " + juce::String (f.meanBlockShare.load(), 4) + ", longest "
                    + juce::String (f.worstBlockShare.load(), 3) + "; blocks longer than their duration: "

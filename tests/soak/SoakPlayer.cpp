@@ -1,5 +1,6 @@
 #include "SoakPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <link.h>
@@ -156,14 +157,7 @@ void SoakPlayer::processOne (Performer& performer)
         findings.locks += (juce::int64) scope.locks();
         findings.waits += (juce::int64) scope.waits();
         if (scope.waits() > 0)
-        {
-            // Waits are rare enough that the last one's caller stands for all of the block's.
-            const auto caller = (std::uintptr_t) scope.lastWaitCaller();
-            const auto inHostCode = caller >= hostCodeBegin && caller < hostCodeEnd;
-            if (inHostCode)
-                findings.waitsInHostCode += (juce::int64) scope.waits();
-            noteWait (scope.lastWaitCaller(), (juce::int64) scope.waits(), inHostCode);
-        }
+            noteWait (scope);
         for (int i = 0; i < scope.numLockCallers(); ++i)
             noteLockCaller (scope.lockCaller (i));
     }
@@ -200,16 +194,26 @@ void SoakPlayer::noteLockCaller (const void* caller) noexcept
     }
 }
 
-void SoakPlayer::noteWait (const void* caller, juce::int64 count, bool inHostCode) noexcept
+// Waits are rare enough that the last one's stack stands for all of the block's.
+void SoakPlayer::noteWait (const AllocationCounter::Scope& scope) noexcept
 {
-    for (auto& site : findings.waitSites)
+    Findings::WaitSite seen;
+    seen.numFrames = scope.lastWaitStack (seen.frames.data(), (int) seen.frames.size());
+    seen.count = (juce::int64) scope.waits();
+    const auto caller = (std::uintptr_t) scope.lastWaitCaller();
+    seen.inHostCode = caller >= hostCodeBegin && caller < hostCodeEnd;
+    if (seen.inHostCode)
+        findings.waitsInHostCode += seen.count;
+
+    const auto sites = findings.waitSites.begin();
+    const auto used = sites + findings.numWaitSites;
+    const auto sameStack = [&] (const Findings::WaitSite& site)
     {
-        const void* expected = nullptr;
-        if (site.caller.load() == caller || site.caller.compare_exchange_strong (expected, caller) || expected == caller)
-        {
-            site.inHostCode = inHostCode;
-            site.count += count;
-            return;
-        }
-    }
+        return site.numFrames == seen.numFrames && site.frames == seen.frames;
+    };
+    if (const auto site = std::find_if (sites, used, sameStack); site != used)
+        site->count += seen.count;
+    else if (findings.numWaitSites < Findings::maxWaitSites)
+        findings.waitSites[(size_t) findings.numWaitSites++] = seen;
+    // Beyond that the waits are still counted, and never suppressed, as their stack is not known.
 }

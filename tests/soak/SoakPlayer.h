@@ -6,6 +6,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "support/AllocationCounter.h"
+
 // The audio thread of the soak: plays every instance block by block in real time, as a host's audio
 // callback would, with random notes, wheel movements and parameter automation, and checks every
 // block: finite samples, no allocation, lock or wait inside the instance's processBlock, and the
@@ -33,15 +35,18 @@ public:
         // Where the locks inside processBlock were called from, each return address once.
         static constexpr int maxLockCallers = 16;
         std::array<std::atomic<const void*>, maxLockCallers> lockCallers {};
-        // Where the waits inside processBlock were called from, each return address once, with how
-        // many waits it made.
+        // The waits inside processBlock, one site for each stack they were called from (innermost
+        // frame first, starting at the caller of the waiting function), with how many waits it made.
+        // Only the audio thread writes them, while it runs; they are read once it has stopped.
         struct WaitSite
         {
-            std::atomic<const void*> caller { nullptr };
-            std::atomic<juce::int64> count { 0 };
+            std::array<const void*, AllocationCounter::Scope::maxWaitFrames> frames {};
+            int numFrames = 0;
+            juce::int64 count = 0;
             bool inHostCode = false;
         };
         static constexpr int maxWaitSites = 16;
+        int numWaitSites = 0;
         std::array<WaitSite, maxWaitSites> waitSites {};
     };
 
@@ -71,7 +76,7 @@ private:
     void prepareEvents (Performer& performer);
     void processOne (Performer& performer);
     void noteLockCaller (const void* caller) noexcept;
-    void noteWait (const void* caller, juce::int64 count, bool inHostCode) noexcept;
+    void noteWait (const AllocationCounter::Scope& scope) noexcept;
 
     // Where this program's own code (the host side of the framework included) is loaded.
     std::uintptr_t hostCodeBegin = 0, hostCodeEnd = 0;

@@ -1,6 +1,8 @@
 #include "AllocationCounter.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <execinfo.h>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -20,6 +22,15 @@ thread_local size_t waitCount = 0;
 thread_local const void* lockCallers[AllocationCounter::Scope::maxCallers] {};
 thread_local size_t callerCount = 0;
 thread_local const void* waitCaller = nullptr;
+thread_local const void* waitStack[AllocationCounter::Scope::maxWaitFrames] {};
+thread_local int waitStackSize = 0;
+
+// The first backtrace() loads the unwinder, which allocates; done here, before any scope counts.
+const bool unwinderLoaded = []
+{
+    void* frames[2];
+    return backtrace (frames, 2) >= 0;
+}();
 
 void countOne() noexcept
 {
@@ -156,6 +167,16 @@ size_t Scope::waits() const noexcept { return waitCount - startWaits; }
 
 const void* Scope::lastWaitCaller() const noexcept { return waits() > 0 ? waitCaller : nullptr; }
 
+int Scope::lastWaitStack (const void** frames, int maxFrames) const noexcept
+{
+    if (waits() == 0)
+        return 0;
+
+    const auto n = std::min (waitStackSize, maxFrames);
+    std::copy (waitStack, waitStack + n, frames);
+    return n;
+}
+
 int Scope::numLockCallers() const noexcept
 {
     const auto seen = callerCount - startCallers;
@@ -190,6 +211,21 @@ void countWait (const void* caller) noexcept
 
     ++waitCount;
     waitCaller = caller;
+
+    // The unwinder's frames begin inside this function and the interposer; the stack kept begins at
+    // the caller the interposer named.
+    constexpr int skippedAtMost = 4;
+    void* frames[Scope::maxWaitFrames + skippedAtMost];
+    const auto n = backtrace (frames, Scope::maxWaitFrames + skippedAtMost);
+    auto first = 0;
+    while (first < n && first < skippedAtMost && frames[first] != caller)
+        ++first;
+    if (first == n || frames[first] != caller)
+        first = 0;
+
+    waitStackSize = std::min (n - first, (int) Scope::maxWaitFrames);
+    for (int i = 0; i < waitStackSize; ++i)
+        waitStack[i] = frames[first + i];
 }
 } // namespace detail
 } // namespace AllocationCounter

@@ -37,6 +37,12 @@ public:
     // Where the most recent wait since the scope began was called from, or nullptr if none was.
     const void* lastWaitCaller() const noexcept;
 
+    // The return addresses of the most recent wait's stack, innermost first, starting at its caller:
+    // which lock a wait was on is known only from the frames above the lock's own wrapper. Copies up
+    // to maxFrames of them into frames and returns how many; 0 if there was no wait.
+    static constexpr int maxWaitFrames = 8;
+    int lastWaitStack (const void** frames, int maxFrames) const noexcept;
+
 private:
     size_t startAllocations, startLocks, startWaits;
     size_t startCallers;
