@@ -42,6 +42,14 @@ same_bytes_as_gcc="^ArtworkFiles\.RegeneratingGivesTheCommittedBytes$"
 # embedding is understood.
 lv2_picture_under_tsan="^Formats/HostToolShot\.SavesAPictureOfTheEditor/LV2( |$)"
 
+# Each step's wall time, for the CI log.
+timed() {
+    local what=$1 start=$SECONDS
+    shift
+    "$@"
+    echo "== $what: $((SECONDS - start)) s"
+}
+
 build() {
     local dir=$1
     shift
@@ -50,18 +58,18 @@ build() {
 }
 
 run_asan() {
-    build build-asan -DCMAKE_BUILD_TYPE=Release -DWEXLA_ASAN=ON -DWEXLA_FUZZ=ON
-    with_display ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak|ardour)$" -E "$same_bytes_as_gcc"
-    ctest --test-dir build-asan --output-on-failure -j2 -L "^fuzz$"
-    with_display ctest --test-dir build-asan --output-on-failure -L "^soak$"
+    timed "ASan build" build build-asan -DCMAKE_BUILD_TYPE=Release -DWEXLA_ASAN=ON -DWEXLA_FUZZ=ON
+    timed "ASan tests" with_display ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak|ardour)$" -E "$same_bytes_as_gcc"
+    timed "ASan fuzzing" ctest --test-dir build-asan --output-on-failure -j2 -L "^fuzz$"
+    timed "ASan soak" with_display ctest --test-dir build-asan --output-on-failure -L "^soak$"
 }
 
 run_tsan() {
-    build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+    timed "TSan build" build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DWEXLA_TSAN=ON
-    with_display ctest --test-dir build-tsan --output-on-failure -j2 -LE "^(soak|ardour)$" \
+    timed "TSan tests" with_display ctest --test-dir build-tsan --output-on-failure -j2 -LE "^(soak|ardour)$" \
         -E "$same_bytes_as_gcc|$lv2_picture_under_tsan"
-    with_display ctest --test-dir build-tsan --output-on-failure -L "^soak$"
+    timed "TSan soak" with_display ctest --test-dir build-tsan --output-on-failure -L "^soak$"
 }
 
 jobs=("$@")

@@ -8,7 +8,9 @@ scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD"
 build_dir=build
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEXLA_BUILD_TESTS=ON -DWEXLA_TOOLS="host;clickgen;artwork" > /dev/null
+start=$SECONDS
 cmake --build "$build_dir"
+echo "== build: $((SECONDS - start)) s"
 
 # The editor tests open real windows: without a display they run under a virtual one.
 if [ -z "${DISPLAY:-}" ]; then

@@ -11,8 +11,6 @@
 #include <dlfcn.h>
 
 #include <iostream>
-#include <map>
-#include <set>
 
 #include "EditorSession.h"
 #include "MemoryCurve.h"
@@ -20,6 +18,7 @@
 #include "PluginLoader.h"
 #include "PluginState.h"
 #include "SoakPlayer.h"
+#include "WaitSuppressions.h"
 #include "XWindowGrab.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -120,38 +119,6 @@ juce::String functionAt (const void* address)
     return name == "??" ? juce::String() : name;
 }
 
-// The wait suppressions file: lines "function # why" name framework functions whose waits the soak
-// does not hold against the plug-in; lines "through function # why" name the framework's lock
-// wrappers, whose waits belong to the function that called them. Each names the whole function, as
-// addr2line prints it.
-struct WaitSuppressions
-{
-    std::map<juce::String, juce::String> waits;
-    std::set<juce::String> wrappers;
-};
-
-WaitSuppressions readWaitSuppressions (const juce::File& file)
-{
-    WaitSuppressions suppressions;
-    if (file == juce::File())
-        return suppressions;
-
-    if (! file.existsAsFile())
-        throw std::runtime_error ("no such file: " + file.getFullPathName().toStdString());
-
-    juce::StringArray lines;
-    file.readLines (lines);
-    for (const auto& line : lines)
-    {
-        const auto function = line.upToFirstOccurrenceOf ("#", false, false).trim();
-        if (function.startsWith ("through "))
-            suppressions.wrappers.insert (function.fromFirstOccurrenceOf ("through ", false, false).trim());
-        else if (function.isNotEmpty())
-            suppressions.waits[function] = line.fromFirstOccurrenceOf ("#", false, false).trim();
-    }
-    return suppressions;
-}
-
 // "module+0xoffset" for a code address, which addr2line turns into a function and line.
 juce::String describeAddress (const void* address)
 {
@@ -164,15 +131,13 @@ juce::String describeAddress (const void* address)
          + (info.dli_sname != nullptr ? " (" + juce::String (info.dli_sname) + ")" : juce::String());
 }
 
-// A wait's stack as a report shows it: each frame's place and function, and which frame the wait
-// belongs to, the first that is not one of the framework's lock wrappers.
+// A wait's stack as a report shows it: each frame's place and function.
 struct DescribedStack
 {
     juce::StringArray places, functions;
-    size_t owner = 0;
 };
 
-DescribedStack describeStack (const SoakPlayer::Findings::WaitSite& site, const std::set<juce::String>& wrappers)
+DescribedStack describeStack (const SoakPlayer::Findings::WaitSite& site)
 {
     DescribedStack stack;
     for (int i = 0; i < site.numFrames; ++i)
@@ -182,9 +147,6 @@ DescribedStack describeStack (const SoakPlayer::Findings::WaitSite& site, const 
         stack.places.add (describeAddress (inCall));
         stack.functions.add (functionAt (inCall));
     }
-
-    while ((int) stack.owner < stack.functions.size() - 1 && wrappers.count (stack.functions[(int) stack.owner]) > 0)
-        ++stack.owner;
     return stack;
 }
 
@@ -300,18 +262,17 @@ private:
             if (auto* address = caller.load())
                 lines.add ("  a lock called from " + describeAddress (address));
         juce::int64 suppressedWaits = 0;
-        const auto suppressions = readWaitSuppressions (options.waitSuppressions);
+        const auto suppressions = WaitSuppressions::read (options.waitSuppressions);
         for (int i = 0; i < f.numWaitSites; ++i)
         {
             const auto& site = f.waitSites[(size_t) i];
-            const auto stack = describeStack (site, suppressions.wrappers);
-            const auto owner = stack.functions[(int) stack.owner];
+            const auto stack = describeStack (site);
+            const auto owner = suppressions.owner (stack.functions);
             auto line = "  " + juce::String (site.count) + " waits in " + (owner.isNotEmpty() ? owner : juce::String ("an unknown function"));
-            const auto suppressed = suppressions.waits.find (owner);
-            if (! site.inHostCode && suppressed != suppressions.waits.end())
+            if (const auto* why = site.inHostCode ? nullptr : suppressions.reasonFor (owner))
             {
                 suppressedWaits += site.count;
-                line += " (suppressed: " + suppressed->second + ")";
+                line += " (suppressed: " + *why + ")";
             }
             lines.add (line);
             for (int frame = 0; frame < stack.functions.size(); ++frame)
