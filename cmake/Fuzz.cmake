@@ -59,6 +59,6 @@ endfunction()
 
 if(EXISTS "${WEXLA_FUZZ_DIR}/ReplayMain.cpp")
     wexla_add_fuzz_target(FuzzSavedState WexlaPluginCode)
-    wexla_add_fuzz_target(FuzzMidiStream WexlaPluginCode)
+    wexla_add_fuzz_target(FuzzMidiStream wexla_engine)
     wexla_add_fuzz_target(FuzzContent wexla_engine)
 endif()

@@ -2,7 +2,7 @@
 
 #include "BinaryData.h"
 #include "SharedFonts.h"
-#include "plugin/ParameterInfo.h"
+#include "engine/Parameters.h"
 #include "plugin/TavrelAudioProcessor.h"
 
 TavrelAudioProcessorEditor::TavrelAudioProcessorEditor (TavrelAudioProcessor& processorToShow)
@@ -21,7 +21,7 @@ TavrelAudioProcessorEditor::TavrelAudioProcessorEditor (TavrelAudioProcessor& pr
     backgroundImage = findPicture ("bg");
     helpImage = findPicture ("helptext");
 
-    scraperView.setPositionSource ([this] { return audioProcessor.getPositionTarget(); });
+    scraperView.setPositionSource ([this] { return audioProcessor.getInstrument().getPositionTarget(); });
     scraperView.setAccessible (false);
     addAndMakeVisible (scraperView);
 
@@ -126,7 +126,7 @@ void TavrelAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
 
 void TavrelAudioProcessorEditor::tick()
 {
-    scraperView.update (audioProcessor.isHoldNoteOn() || audioProcessor.getHeldNotes() != 0);
+    scraperView.update (audioProcessor.getInstrument().isHoldNoteOn() || audioProcessor.getInstrument().getHeldNotes() != 0);
 
     snow.advance();
     snow.repaint();

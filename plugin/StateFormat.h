@@ -6,7 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "ParameterInfo.h"
+#include "../engine/Parameters.h"
 
 // The saved state: a fixed 52-byte blob. A 32-byte header ("WEXLA", a zero byte, 25 spaces, a zero
 // byte), the format version 65537 and the four parameter values as little-endian floats.
@@ -17,7 +17,7 @@ constexpr size_t blobSize = 52;
 constexpr uint32_t version = 65537;
 constexpr size_t valuesOffset = 36;
 
-using Values = std::array<float, numParameters>;
+using Values = Parameters::Values;
 
 // Appends the 52 bytes to whatever the block already holds.
 void append (juce::MemoryBlock& block, const Values& values);

@@ -1,17 +1,11 @@
 #include "TavrelAudioProcessor.h"
 
-#include "BinaryData.h"
 #include "StateFormat.h"
 #include "editor/TavrelAudioProcessorEditor.h"
 
 TavrelAudioProcessor::TavrelAudioProcessor()
-    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize),
-      room (BinaryData::room_wav, (size_t) BinaryData::room_wavSize),
-      spareChannels (new float[(size_t) maxSliceSize * 2])
+    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    loadClickBank (archive, sampler, bankGeometry);
-
     for (const auto& info : kParameterInfo)
     {
         // LV2 names a parameter after its ID in the plug-in's manifest, where a name cannot start
@@ -31,78 +25,26 @@ const juce::String TavrelAudioProcessor::getName() const { return "Wexla"; }
 
 void TavrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    room.prepare (sampleRate, juce::jlimit (1, maxSliceSize, samplesPerBlock),
-                  getParameterValue (outputLevelParameter), getParameterValue (roomLevelParameter));
-    performance.prepare();
-    sampler.setSampleRate ((float) sampleRate);
-    sampler.stopAllVoices();
-    compressor.prepare ((float) sampleRate);
+    instrument.setParameters (currentParameters());
+    instrument.prepare (sampleRate, samplesPerBlock);
 }
 
 void TavrelAudioProcessor::releaseResources() {}
 
 void TavrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    juce::ScopedNoDenormals noDenormals;
-
+    const auto numChannels = buffer.getNumChannels();
     const auto numSamples = buffer.getNumSamples();
-    buffer.clear();
 
-    // Long blocks run as consecutive slices; a block of 0 samples still reads the parameters.
-    for (int start = 0; start < numSamples || start == 0; start += maxSliceSize)
-    {
-        const auto length = juce::jmin (maxSliceSize, numSamples - start);
-        auto* left = buffer.getNumChannels() > 0 ? buffer.getWritePointer (0, start) : spareChannels.get();
-        auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1, start) : spareChannels.get() + maxSliceSize;
-        processSlice (left, right, midi, start, length);
+    // Only a stereo layout is accepted, but a host may still hand other channels: they stay silent.
+    for (int channel = 2; channel < numChannels; ++channel)
+        buffer.clear (channel, 0, numSamples);
 
-        if (numSamples == 0)
-            break;
-    }
-}
-
-void TavrelAudioProcessor::processSlice (float* left, float* right, juce::MidiBuffer& midi, int firstSample, int numSamples) noexcept
-{
-    room.setBlockParameters (numSamples, getParameterValue (outputLevelParameter), getParameterValue (roomLevelParameter));
-    compressor.setCompression (getParameterValue (compressionParameter));
-    performance.setHoldNote (getParameterValue (holdNoteParameter) > 0.5f);
-
-    performance.scanEvents (midi, firstSample, numSamples);
-    performance.run (sampler, numSamples);
-
-    // The room is fed the uncompressed mix; the dry path is compressed in the output channels.
-    auto* roomLeft = room.getRoomBuffer (0);
-    auto* roomRight = room.getRoomBuffer (1);
-
-    if (sampler.getVoiceListHead() == nullptr && compressor.restsThroughSilence() && room.isAsleep())
-    {
-        // Everything asleep: the block is the resting compressor's output through the output stage.
-        room.processSilence (left, right, numSamples, compressor.restingOutput (0), compressor.restingOutput (1));
-        return;
-    }
-
-    if (sampler.getVoiceListHead() == nullptr)
-    {
-        // No voice: the mix would be all zeros.
-        for (auto* channel : { left, right, roomLeft, roomRight })
-            std::fill_n (channel, numSamples, 0.0f);
-    }
-    else
-    {
-        sampler.renderBlock (numSamples);
-        sampler.removeFinishedVoices();
-
-        const auto* mix = sampler.getMixBuffer();
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = roomLeft[i] = mix[2 * i];
-            right[i] = roomRight[i] = mix[2 * i + 1];
-        }
-    }
-
-    compressor.processBlock (left, right, numSamples);
-
-    room.process (left, right, numSamples);
+    instrument.setParameters (currentParameters());
+    instrument.process (midi,
+                        numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
+                        numChannels > 1 ? buffer.getWritePointer (1) : nullptr,
+                        numSamples);
 }
 
 double TavrelAudioProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -124,6 +66,15 @@ float TavrelAudioProcessor::getParameterValue (int index) const
     return getParameters()[index]->getValue();
 }
 
+Parameters TavrelAudioProcessor::currentParameters() const
+{
+    Parameters::Values values;
+    for (int i = 0; i < numParameters; ++i)
+        values[(size_t) i] = getParameterValue (i);
+
+    return Parameters::fromValues (values);
+}
+
 void TavrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     StateFormat::Values values;
@@ -141,9 +92,7 @@ void TavrelAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     for (int i = 0; i < numParameters; ++i)
     {
-        // NaN would survive the range clamp, so it counts as the low end.
-        const auto value = (*values)[(size_t) i];
-        setParameterNotifyingHost (i, std::isnan (value) ? 0.0f : juce::jlimit (0.0f, 1.0f, value));
+        setParameterNotifyingHost (i, clampParameterValue ((*values)[(size_t) i]));
     }
 
     // Only reaches anyone while an editor listens; the editor re-reads the parameters.

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "support/Peak.h"
+
 #include "plugin/TavrelAudioProcessor.h"
 
 // A processor prepared like a host would, and helpers to play MIDI into it. The processor is a large
@@ -25,15 +27,5 @@ struct ProcessorFixture : ::testing::Test
         processor->processBlock (buffer, midi);
         midi.clear();
         return buffer;
-    }
-
-    static float peak (const juce::AudioBuffer<float>& b, int start = 0, int length = -1)
-    {
-        if (length < 0)
-            length = b.getNumSamples() - start;
-        float p = 0.0f;
-        for (int c = 0; c < b.getNumChannels(); ++c)
-            p = std::max (p, b.getMagnitude (c, start, length));
-        return p;
     }
 };

@@ -67,26 +67,12 @@ TEST_F (ShellTest, HoldNoteIsOnlyAboveOneHalf)
     prepare();
     setParameter (holdNoteParameter, 0.5f);
     block (16);
-    EXPECT_FALSE (processor->isHoldNoteOn());
+    EXPECT_FALSE (processor->getInstrument().isHoldNoteOn());
 
     setParameter (holdNoteParameter, 0.50001f);
     block (16);
-    EXPECT_TRUE (processor->isHoldNoteOn());
+    EXPECT_TRUE (processor->getInstrument().isHoldNoteOn());
 }
-
-TEST_F (ShellTest, FilesTheWholeClickBank)
-{
-    const auto& sampler = processor->sampler;
-    EXPECT_EQ (sampler.ownedSamples.size(), 648u);
-
-    for (int instrument = 0; instrument < QVSampler::numInstruments; ++instrument)
-        for (int slot = 0; slot < SamplerInstrument::numSlots; ++slot)
-        {
-            const bool filled = instrument >= 1 && instrument <= 18 && slot >= 1 && slot <= 36;
-            ASSERT_EQ (sampler.instruments[(size_t) instrument].counts[slot], filled ? 1 : 0) << instrument << "/" << slot;
-        }
-}
-
 } // namespace
 
 namespace

@@ -1,4 +1,4 @@
-// The whole processor per block, called directly (no plug-in layer): the three scenes of the bench
+// The whole instrument per block, played directly (no plug-in layer): the three scenes of the bench
 // command at 32, 64 and 1024 samples and 48 kHz. Reports the mean and the 99th-percentile block as a
 // share of the block's duration, the figures that decide whether a host hears a dropout.
 #include <benchmark/benchmark.h>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/TavrelAudioProcessor.h"
+#include "engine/Instrument.h"
 
 namespace
 {
@@ -36,14 +36,13 @@ void addSceneMidi (Scene scene, juce::MidiBuffer& midi, int64_t start, int numSa
     }
 }
 
-void BM_Processor (benchmark::State& state)
+void BM_Instrument (benchmark::State& state)
 {
     const auto scene = (Scene) state.range (0);
     const auto blockSize = (int) state.range (1);
 
-    juce::ScopedJuceInitialiser_GUI juce;
-    auto processor = std::make_unique<TavrelAudioProcessor>();
-    processor->prepareToPlay (rate, blockSize);
+    auto instrument = std::make_unique<Instrument>();
+    instrument->prepare (rate, blockSize);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -54,7 +53,7 @@ void BM_Processor (benchmark::State& state)
     {
         midi.clear();
         addSceneMidi (scene, midi, clock, blockSize);
-        processor->processBlock (buffer, midi);
+        instrument->process (midi, buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
         clock += blockSize;
     };
 
@@ -82,7 +81,7 @@ void BM_Processor (benchmark::State& state)
     state.counters["x_realtime"] = blockSeconds * (double) times.size() / sum;
 }
 
-BENCHMARK (BM_Processor)
+BENCHMARK (BM_Instrument)
     ->ArgNames ({ "scene", "block" })
     ->ArgsProduct ({ { idle, scrape, full }, { 32, 64, 1024 } })
     ->MinTime (1.0)
