@@ -10,6 +10,8 @@
 
 #include "engine/Instrument.h"
 
+using namespace wexla;
+
 namespace
 {
 enum Scene { idle, scrape, full };

@@ -9,12 +9,12 @@ foreach(source IN LISTS WEXLA_BENCHMARKS)
 endforeach()
 
 # zita-convolver, the peer the room stage is measured against, linked into that benchmark only.
-if(TARGET BM_RoomStage)
+if(TARGET BM_RoomAndOutput)
     find_package(Threads REQUIRED)
     find_path(ZITA_CONVOLVER_INCLUDE_DIR zita-convolver.h REQUIRED)
     find_library(ZITA_CONVOLVER_LIBRARY zita-convolver REQUIRED)
-    target_include_directories(BM_RoomStage PRIVATE "${ZITA_CONVOLVER_INCLUDE_DIR}")
-    target_link_libraries(BM_RoomStage PRIVATE "${ZITA_CONVOLVER_LIBRARY}" Threads::Threads)
+    target_include_directories(BM_RoomAndOutput PRIVATE "${ZITA_CONVOLVER_INCLUDE_DIR}")
+    target_link_libraries(BM_RoomAndOutput PRIVATE "${ZITA_CONVOLVER_LIBRARY}" Threads::Threads)
 endif()
 
 # The empty plug-in that gives `wexla-host bench` its floor.

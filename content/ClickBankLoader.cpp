@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "../engine/QVSampler.h"
-#include "QVArchive.h"
+#include "../engine/ClickSampler.h"
+#include "ClickArchive.h"
 
+namespace wexla
+{
 namespace
 {
 uint32_t readLittleEndian32 (const uint8_t* bytes)
@@ -16,7 +18,7 @@ uint32_t readLittleEndian32 (const uint8_t* bytes)
 }
 } // namespace
 
-int loadClickBank (const QVArchive& archive, QVSampler& sampler, const ClickBankGeometry& geometry)
+int loadClickBank (const ClickArchive& archive, ClickSampler& sampler, const ClickBankGeometry& geometry)
 {
     int loaded = 0;
 
@@ -39,7 +41,7 @@ int loadClickBank (const QVArchive& archive, QVSampler& sampler, const ClickBank
                     return loaded;
                 }
 
-                auto sample = std::make_unique<QVSample>();
+                auto sample = std::make_unique<Click>();
                 sample->encoded = true;
                 sample->entry = entry;
                 sample->entrySize = size;
@@ -56,3 +58,4 @@ int loadClickBank (const QVArchive& archive, QVSampler& sampler, const ClickBank
 
     return loaded;
 }
+} // namespace wexla

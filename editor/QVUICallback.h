@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace wexla
+{
 // What a view may ask of the window that hosts it: read and change the processor's parameters by
 // index, the index being the parameter's position in the processor's list and its row in
 // kParameterInfo.
@@ -32,3 +34,4 @@ public:
     virtual void beginParameterGesture (int index) = 0;
     virtual void endParameterGesture (int index) = 0;
 };
+} // namespace wexla

@@ -2,6 +2,8 @@
 
 #include "ClickRule.h"
 
+namespace wexla
+{
 namespace
 {
 class SwitchAccessibilityHandler : public juce::AccessibilityHandler
@@ -106,3 +108,4 @@ std::unique_ptr<juce::AccessibilityHandler> SwitchButton::createAccessibilityHan
 {
     return std::make_unique<SwitchAccessibilityHandler> (*this);
 }
+} // namespace wexla

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace wexla
+{
 // A two-state switch drawn as one of two pictures, dimmed while it is held down. A release over
 // the switch flips it and reports the new state to its delegate.
 class SwitchButton : public juce::Component
@@ -47,3 +49,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SwitchButton)
 };
+} // namespace wexla

@@ -5,6 +5,8 @@
 
 #include "EffectLimits.h"
 
+namespace wexla
+{
 namespace
 {
     // Rates are kept positive so that every coefficient stays finite.
@@ -160,3 +162,4 @@ void BandCompressor::process (BandCompressor& stage, float& left, float& right) 
     left = limit (stage.limiter, l);
     right = limit (stage.limiter, r);
 }
+} // namespace wexla

@@ -4,6 +4,8 @@
 
 #include "GainComputer.h"
 
+namespace wexla
+{
 // One stereo-linked compressor stage: a high-passed side chain, a soft-knee gain computer, automatic
 // make-up gain, an envelope on the squared gain reduction and a brick-wall limiter on each output
 // channel. A plain record, handled only through the static functions below; the owner creates and
@@ -48,3 +50,4 @@ struct BandCompressor
     // Compresses one stereo sample pair in place.
     static void process (BandCompressor& stage, float& left, float& right) noexcept;
 };
+} // namespace wexla

@@ -10,6 +10,8 @@
 
 #include "RoomResponse.h"
 
+namespace wexla
+{
 namespace
 {
 constexpr int minTickSize = 16;
@@ -18,7 +20,7 @@ constexpr int levelGrowth = 4; // each level's partitions are this many times th
 constexpr int maxLevels = 6;
 constexpr int binGranularity = 8; // multiply steps cover whole groups of bins, for vector code
 
-// Rough costs in nanoseconds, from BM_RoomStage on an AVX-512 machine: one real transform of n samples
+// Rough costs in nanoseconds, from BM_RoomAndOutput on an AVX-512 machine: one real transform of n samples
 // (either way), and one complex multiply-add of a spectrum bin, streamed from memory.
 double transformCost (int n) { return 0.1 * n * std::log2 ((double) n); }
 constexpr double binCost = 0.3;
@@ -327,3 +329,4 @@ std::shared_ptr<const ConvolutionKernel> ConvolutionKernel::forRoom (const void*
     kernels[key] = kernel;
     return latest = kernel;
 }
+} // namespace wexla

@@ -8,6 +8,8 @@
 
 #include "RealFft.h"
 
+namespace wexla
+{
 // The unchanging half of the room's zero-latency stereo convolution: the response cut into partitions
 // and transformed, and the plan of work for every tick. One kernel serves every convolver of a process
 // that runs the same response at the same rate and tick size (forRoom() keeps them).
@@ -74,3 +76,4 @@ public:
     int ringSize = 64;        // samples of input and output history a convolver keeps, a power of two
     int64_t memoryLength = 0; // after this many zero input samples every buffer of a convolver is zero
 };
+} // namespace wexla

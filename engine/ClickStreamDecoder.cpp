@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace wexla
+{
 namespace
 {
     uint32_t readLittleEndian32 (const uint8_t* p) noexcept
@@ -329,3 +331,4 @@ void ClickStreamDecoder::skipFrames (int count) noexcept
         count -= framesInRun;
     }
 }
+} // namespace wexla

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace wexla
+{
 // The 16 bytes in front of every encoded click, as they stand in the entry (little-endian fields).
 struct ClickStreamHeader
 {
@@ -74,3 +76,4 @@ private:
     float scale = 1.0f;
     BitReader reader;
 };
+} // namespace wexla

@@ -4,6 +4,8 @@
 
 #include "BinaryData.h"
 
+namespace wexla
+{
 Instrument::Instrument() : Instrument (Options {}) {}
 
 Instrument::Instrument (Options options)
@@ -101,3 +103,4 @@ bool Instrument::isAsleep() const noexcept
 {
     return sampler.getVoiceListHead() == nullptr && compressor.restsThroughSilence() && room.isAsleep();
 }
+} // namespace wexla

@@ -5,13 +5,15 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "../content/ClickBankLoader.h"
-#include "../content/QVArchive.h"
-#include "../effects/DolmProcessor.h"
-#include "../effects/RoomStage.h"
+#include "../content/ClickArchive.h"
+#include "../effects/Compressor.h"
+#include "../effects/RoomAndOutput.h"
 #include "Parameters.h"
-#include "QVSampler.h"
+#include "ClickSampler.h"
 #include "ScrapePerformance.h"
 
+namespace wexla
+{
 // Wexla without the plug-in around it: MIDI in, stereo out. Owns the click bank with its sampler, the
 // scrape performance, the compressor and the room with the output stage, and runs them in order for
 // every block. Everything is allocated by the constructor; process() allocates, locks and waits for
@@ -63,12 +65,12 @@ public:
 private:
     void processSlice (const juce::MidiBuffer& midi, int firstSample, float* left, float* right, int numSamples) noexcept;
 
-    QVSampler sampler;
-    QVArchive archive;
+    ClickSampler sampler;
+    ClickArchive archive;
     const ClickBankGeometry bankGeometry;
     ScrapePerformance performance { bankGeometry.numPressures, bankGeometry.numClicks };
-    DolmProcessor compressor;
-    RoomStage room;
+    Compressor compressor;
+    RoomAndOutput room;
     Parameters parameters;
 
     // Stands in for a channel the caller does not want, so the parts always render stereo. Every slice
@@ -78,3 +80,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (Instrument)
 };
+} // namespace wexla

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace wexla
+{
 // A linear ramp of single-precision values. setTarget starts a ramp of rampLength samples towards a
 // new value; next() advances it by one sample. The owner sets rampLength before starting a ramp.
 struct LinearRamp
@@ -49,3 +51,4 @@ struct LinearRamp
         rampLength = length;
     }
 };
+} // namespace wexla

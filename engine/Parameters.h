@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace wexla
+{
 // The four parameters. Every reader addresses a parameter by its index, which is also its position in
 // the processor's parameter list and, written in decimal, its ID.
 struct ParameterInfo
@@ -60,3 +62,4 @@ struct Parameters
         return p;
     }
 };
+} // namespace wexla

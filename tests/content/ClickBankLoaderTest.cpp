@@ -4,8 +4,10 @@
 
 #include "BinaryData.h"
 #include "content/ClickBankLoader.h"
-#include "content/QVArchive.h"
-#include "engine/QVSampler.h"
+#include "content/ClickArchive.h"
+#include "engine/ClickSampler.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -13,12 +15,12 @@ namespace
 // record each, and nothing else.
 TEST (ClickBankLoaderTest, FilesTheWholeShippedBank)
 {
-    const QVArchive archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize);
-    auto sampler = std::make_unique<QVSampler>();
+    const ClickArchive archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize);
+    auto sampler = std::make_unique<ClickSampler>();
     ASSERT_EQ (loadClickBank (archive, *sampler, ClickBankGeometry {}), 648);
     EXPECT_EQ (sampler->ownedSamples.size(), 648u);
 
-    for (int instrument = 0; instrument < QVSampler::numInstruments; ++instrument)
+    for (int instrument = 0; instrument < ClickSampler::numInstruments; ++instrument)
         for (int slot = 0; slot < SamplerInstrument::numSlots; ++slot)
         {
             const bool filled = instrument >= 1 && instrument <= 18 && slot >= 1 && slot <= 36;

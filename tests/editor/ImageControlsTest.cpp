@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
-#include "editor/QVButton.h"
+#include "editor/PictureButton.h"
 #include "editor/SwitchButton.h"
+
+using namespace wexla;
 
 namespace
 {
 using EditorTestSupport::mouseEventAt;
 using EditorTestSupport::render;
 
-struct Recorder : public QVButton::Delegate,
+struct Recorder : public PictureButton::Delegate,
                   public SwitchButton::Delegate
 {
-    void buttonClicked (QVButton&) override { ++clicks; }
+    void buttonClicked (PictureButton&) override { ++clicks; }
 
     void switchChanged (SwitchButton& button, bool isOn) override
     {
@@ -56,7 +58,7 @@ TEST (ImageControlsTest, AReleaseOverTheControlCompletesAClick)
     for (const auto& r : releases)
     {
         SwitchButton switchButton;
-        QVButton pushButton;
+        PictureButton pushButton;
         Recorder recorder;
 
         for (juce::Component* control : { (juce::Component*) &switchButton, (juce::Component*) &pushButton })
@@ -132,7 +134,7 @@ TEST (ImageControlsTest, DimWhileHeldDown)
     switchButton.setSize (49, 31);
     switchButton.setOffImage (whitePicture());
 
-    QVButton pushButton;
+    PictureButton pushButton;
     pushButton.setSize (44, 37);
     pushButton.setImage (whitePicture());
     pushButton.setImageSize (44.0f, 37.0f);
@@ -155,9 +157,9 @@ TEST (ImageControlsTest, DimWhileHeldDown)
     EXPECT_FALSE (switchButton.isSwitchedOn());
 }
 
-TEST (QVButtonTest, DrawsThePictureAtItsSizeCentred)
+TEST (PictureButtonTest, DrawsThePictureAtItsSizeCentred)
 {
-    QVButton button;
+    PictureButton button;
     button.setSize (40, 40);
     button.setImage (whitePicture());
     button.setImageSize (20.0f, 10.0f);
@@ -174,7 +176,7 @@ TEST (QVButtonTest, DrawsThePictureAtItsSizeCentred)
 
 TEST (ImageControlsTest, ScreenReadersCanPressAndToggle)
 {
-    QVButton pushButton;
+    PictureButton pushButton;
     SwitchButton switchButton;
     Recorder recorder;
     pushButton.setDelegate (&recorder);

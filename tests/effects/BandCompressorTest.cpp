@@ -6,7 +6,9 @@
 #include <juce_core/juce_core.h>
 
 #include "effects/BandCompressor.h"
-#include "effects/DolmProcessor.h"
+#include "effects/Compressor.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -16,9 +18,9 @@ constexpr int rate = 44100;
 // knee 8.4 dB, so the knee starts at -27.43 dB; make-up 10.30 dB.
 BandCompressor lowStageAtQuarterCompression()
 {
-    DolmProcessor processor;
+    Compressor processor;
     processor.updateBandSettings (0.4f);
-    return processor.getStage (DolmProcessor::lowStage);
+    return processor.getStage (Compressor::lowStage);
 }
 
 float sine (int n, float amplitude, float frequency = 1000.0f)

@@ -10,6 +10,8 @@
 #include "support/AllocationCounter.h"
 #include "support/Peak.h"
 
+using namespace wexla;
+
 namespace
 {
 // The instrument prepared like a host would, and helpers to play MIDI into it. It is a large object

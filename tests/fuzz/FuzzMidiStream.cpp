@@ -14,6 +14,8 @@
 #include "effects/ConvolutionKernel.h"
 #include "engine/Instrument.h"
 
+using namespace wexla;
+
 namespace
 {
 constexpr int maxBlockSize = 16384;
@@ -28,8 +30,8 @@ constexpr int startBlockSize = 512;
 // The largest magnitude any click of the embedded bank decodes to.
 float loudestClickSample()
 {
-    const QVArchive archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize);
-    auto sampler = std::make_unique<QVSampler>();
+    const ClickArchive archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize);
+    auto sampler = std::make_unique<ClickSampler>();
     loadClickBank (archive, *sampler, ClickBankGeometry {});
 
     ClickStreamDecoder decoder;
@@ -74,7 +76,7 @@ struct RunningInstance
         BinaryData::room_wav, (size_t) BinaryData::room_wavSize, startRate, startBlockSize);
 
     // Each voice plays a click at most at its own gain; the mix of all voices feeds both paths.
-    const float mixPeak = (float) QVSampler::numVoices * 0.7f * loudestClickSample();
+    const float mixPeak = (float) ClickSampler::numVoices * 0.7f * loudestClickSample();
     const int responseLength = roomResponseLength();
 
     RunningInstance() { midi.ensureSize (4096); }

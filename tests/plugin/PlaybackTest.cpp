@@ -8,6 +8,8 @@
 
 #include "support/AllocationCounter.h"
 
+using namespace wexla;
+
 namespace
 {
 using PlaybackTest = ProcessorFixture;

@@ -6,14 +6,14 @@
 
 #include "support/Peak.h"
 
-#include "plugin/TavrelAudioProcessor.h"
+#include "plugin/WexlaProcessor.h"
 
 // A processor prepared like a host would, and helpers to play MIDI into it. The processor is a large
 // object (its sampler holds fixed tables), so it lives on the heap.
 struct ProcessorFixture : ::testing::Test
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    std::unique_ptr<TavrelAudioProcessor> processor = std::make_unique<TavrelAudioProcessor>();
+    std::unique_ptr<wexla::WexlaProcessor> processor = std::make_unique<wexla::WexlaProcessor>();
     juce::MidiBuffer midi;
 
     void prepare (double rate = 44100.0, int blockSize = 512) { processor->prepareToPlay (rate, blockSize); }

@@ -1,5 +1,7 @@
 #include "ProcessorFixture.h"
 
+using namespace wexla;
+
 namespace
 {
 using ShellTest = ProcessorFixture;
@@ -81,7 +83,7 @@ TEST (ProcessorParameterIds, TheLv2BuildGivesEveryParameterANameOfItsOwn)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
-    auto lv2 = std::make_unique<TavrelAudioProcessor>();
+    auto lv2 = std::make_unique<WexlaProcessor>();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
 
     juce::StringArray ids;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace wexla;
+
 namespace
 {
 // Equal within float rounding of full scale. Today's renders match to the bit: the resting compressor

@@ -10,15 +10,17 @@
 
 #include "ClickBank.h"
 #include "WavFile.h"
-#include "content/QVArchive.h"
+#include "content/ClickArchive.h"
 #include "engine/ClickStreamDecoder.h"
+
+using namespace wexla;
 
 using namespace clickgen;
 
 TEST (ClickBankStreams, EveryBlockUsesTheNarrowestWidthAndZeroHasNoSign)
 {
     const auto archive = readFile (WEXLA_SOURCE_DIR "/resources/samples.zmub");
-    const QVArchive reader (archive.data(), archive.size());
+    const ClickArchive reader (archive.data(), archive.size());
 
     for (int s = 0; s < numSticks; ++s)
     for (int p = 0; p < numPressures; ++p)

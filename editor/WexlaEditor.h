@@ -3,23 +3,25 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "EmbeddedPicture.h"
-#include "QVButton.h"
+#include "PictureButton.h"
 #include "QVUICallback.h"
 #include "ResourceLookup.h"
 #include "Snow.h"
 #include "SwitchButton.h"
-#include "TavrelView.h"
+#include "CaneView.h"
 #include "TickSchedule.h"
 
-class TavrelAudioProcessor;
+namespace wexla
+{
+class WexlaProcessor;
 
 // The plug-in window: background, the candy-cane view, the Hold Note switch, the help button and
 // overlay, the version label and the snow. A fixed 638 × 336 design, centred in whatever size
 // the window has. Every 16 ms while it is on screen it reads the processor and moves the snow, on
 // the display's refreshes (see TickSchedule); it refreshes at once after a state load.
-class TavrelAudioProcessorEditor : public juce::AudioProcessorEditor,
+class WexlaEditor : public juce::AudioProcessorEditor,
                                    public SwitchButton::Delegate,
-                                   public QVButton::Delegate,
+                                   public PictureButton::Delegate,
                                    public QVUICallback,
                                    public juce::ChangeListener
 {
@@ -28,9 +30,9 @@ public:
     static constexpr int designHeight = 336;
 
     // Takes the pictures from the plug-in's embedded resources.
-    explicit TavrelAudioProcessorEditor (TavrelAudioProcessor& processorToShow);
-    TavrelAudioProcessorEditor (TavrelAudioProcessor& processorToShow, const ResourceLookup& resourceLookup);
-    ~TavrelAudioProcessorEditor() override;
+    explicit WexlaEditor (WexlaProcessor& processorToShow);
+    WexlaEditor (WexlaProcessor& processorToShow, const ResourceLookup& resourceLookup);
+    ~WexlaEditor() override;
 
     // Where the top left of the 638 × 336 design lies: centred, (0, 0) at the normal size.
     juce::Point<float> getContentOrigin() const noexcept;
@@ -50,7 +52,7 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    void buttonClicked (QVButton& button) override;
+    void buttonClicked (PictureButton& button) override;
     void switchChanged (SwitchButton& button, bool isOn) override;
 
     void setParameterValue (int index, float value) override;
@@ -81,12 +83,13 @@ private:
     EmbeddedPicture helpImage;
     Snow snow;
     SwitchButton holdSwitch;
-    TavrelView scraperView;
-    TavrelAudioProcessor& audioProcessor;
-    QVButton helpButton;
+    CaneView scraperView;
+    WexlaProcessor& audioProcessor;
+    PictureButton helpButton;
     TickSchedule tickSchedule;
     // Last, so that it stops calling before anything it drives goes.
     juce::VBlankAttachment displayRefreshes;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrelAudioProcessorEditor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WexlaEditor)
 };
+} // namespace wexla

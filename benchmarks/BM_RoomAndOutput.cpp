@@ -17,8 +17,10 @@
 
 #include "BinaryData.h"
 #include "effects/RoomResponse.h"
-#include "effects/RoomStage.h"
+#include "effects/RoomAndOutput.h"
 #include "tests/effects/ImpulseResponseWav.h"
+
+using namespace wexla;
 
 // The room path per block at 48 kHz: the room stage as the processor runs it, beside the stage it
 // replaced (the framework's non-uniform convolution), the framework's convolution alone with uniform and
@@ -176,7 +178,7 @@ public:
 
 private:
     juce::dsp::Convolution convolution { juce::dsp::Convolution::NonUniform { 2048 } };
-    juce::AudioBuffer<float> roomBuffers { 2, RoomStage::roomBufferSize };
+    juce::AudioBuffer<float> roomBuffers { 2, RoomAndOutput::roomBufferSize };
     int blockSize = 0;
 };
 
@@ -209,11 +211,11 @@ void runRoomStage (benchmark::State& state, Stage& stage, const std::function<vo
     timer.report (state, blockSize);
 }
 
-void BM_RoomStage (benchmark::State& state)
+void BM_RoomAndOutput (benchmark::State& state)
 {
     const auto blockSize = (int) state.range (0);
     const auto& wav = roomResponseWav();
-    RoomStage stage (wav.getData(), wav.getSize());
+    RoomAndOutput stage (wav.getData(), wav.getSize());
     stage.prepare (rate, blockSize, 0.5f, 0.5f);
 
     runRoomStage (state, stage, [&] (float* left, float* right, int n)
@@ -254,7 +256,7 @@ void BM_RoomInstances (benchmark::State& state)
         std::shared_ptr<void> room;
         if (current)
         {
-            auto stage = std::make_shared<RoomStage> (wav.getData(), wav.getSize());
+            auto stage = std::make_shared<RoomAndOutput> (wav.getData(), wav.getSize());
             stage->prepare (rate, 256, 0.5f, 0.5f);
             room = stage;
         }
@@ -407,7 +409,7 @@ void BM_ZitaConvolver (benchmark::State& state)
 }
 
 // Process CPU time, so that work on the peer's threads is counted as well.
-BENCHMARK (BM_RoomStage)
+BENCHMARK (BM_RoomAndOutput)
     ->ArgNames ({ "block", "silent" })
     ->ArgsProduct ({ { 32, 64, 256, 1024 }, { 0, 1 } })
     ->MeasureProcessCPUTime()

@@ -1,4 +1,4 @@
-#include "DolmProcessor.h"
+#include "Compressor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,8 @@
 
 #include "EffectLimits.h"
 
+namespace wexla
+{
 namespace
 {
     struct StageSettings
@@ -15,7 +17,7 @@ namespace
         float thresholdScale, ratioTop, ratioSlope;
     };
 
-    constexpr StageSettings stageSettings[DolmProcessor::numStages] {
+    constexpr StageSettings stageSettings[Compressor::numStages] {
         { 34.4f, 8.4f, 0.0182066448f, 0.12016386f, 0.86f, 0.82f, 0.68f },
         { 84.8f, 10.4f, 0.006372326f, 0.12562585f, 0.84f, 0.88f, 0.78f },
         { 20.0f, 7.4f, 0.0000910332f, 0.10650887f, 0.84f, 0.27f, 0.14f },
@@ -29,7 +31,7 @@ namespace
     constexpr float initialRate = 44100.0f;
 }
 
-DolmProcessor::DolmProcessor()
+Compressor::Compressor()
 {
     for (int i = 0; i < numStages; ++i)
     {
@@ -47,13 +49,13 @@ DolmProcessor::DolmProcessor()
     updateBandSettings (1.0f);
 }
 
-DolmProcessor::~DolmProcessor()
+Compressor::~Compressor()
 {
     for (auto* stage : stages)
         BandCompressor::destroy (stage);
 }
 
-void DolmProcessor::prepare (float rate) noexcept
+void Compressor::prepare (float rate) noexcept
 {
     rate = (float) safeSampleRate (rate);
 
@@ -72,7 +74,7 @@ void DolmProcessor::prepare (float rate) noexcept
     resting = false;
 }
 
-void DolmProcessor::setCompression (float v) noexcept
+void Compressor::setCompression (float v) noexcept
 {
     // Written so that NaN counts as 0.
     const auto value = v > 0.0f ? std::min (v, 1.0f) : 0.0f;
@@ -82,7 +84,7 @@ void DolmProcessor::setCompression (float v) noexcept
     updateBandSettings (compression.currentValue);
 }
 
-void DolmProcessor::updateBandSettings (float amount) noexcept
+void Compressor::updateBandSettings (float amount) noexcept
 {
     if (amount == settingsAmount)
         return;
@@ -99,7 +101,7 @@ void DolmProcessor::updateBandSettings (float amount) noexcept
     }
 }
 
-void DolmProcessor::processSample (float& left, float& right) noexcept
+void Compressor::processSample (float& left, float& right) noexcept
 {
     const auto amount = compression.next();
     updateBandSettings (amount);
@@ -126,7 +128,7 @@ void DolmProcessor::processSample (float& left, float& right) noexcept
     right = sumR * postMaster;
 }
 
-void DolmProcessor::processBlock (float* left, float* right, int numSamples) noexcept
+void Compressor::processBlock (float* left, float* right, int numSamples) noexcept
 {
     // Only +0.0 counts as silence: it is what an empty mix holds, and the only input proven to repeat.
     const auto silent = [] (float v) noexcept
@@ -191,7 +193,7 @@ void DolmProcessor::processBlock (float* left, float* right, int numSamples) noe
     }
 }
 
-DolmProcessor::State DolmProcessor::captureState() const noexcept
+Compressor::State Compressor::captureState() const noexcept
 {
     State s { { crossovers[0], crossovers[1] }, {} };
     for (int i = 0; i < numStages; ++i)
@@ -199,12 +201,12 @@ DolmProcessor::State DolmProcessor::captureState() const noexcept
     return s;
 }
 
-bool DolmProcessor::StageState::operator== (const StageState& o) const noexcept
+bool Compressor::StageState::operator== (const StageState& o) const noexcept
 {
     return std::memcmp (this, &o, sizeof (*this)) == 0;
 }
 
-bool DolmProcessor::State::operator== (const State& o) const noexcept
+bool Compressor::State::operator== (const State& o) const noexcept
 {
     for (int c = 0; c < 2; ++c)
         if (std::memcmp (&crossovers[c], &o.crossovers[c], sizeof (Crossover)) != 0)
@@ -216,3 +218,4 @@ bool DolmProcessor::State::operator== (const State& o) const noexcept
 
     return true;
 }
+} // namespace wexla

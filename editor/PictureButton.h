@@ -2,20 +2,22 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace wexla
+{
 // A push button drawn as one picture, dimmed while it is held down. A release over the button
 // reports a click to its delegate.
-class QVButton : public juce::Component
+class PictureButton : public juce::Component
 {
 public:
     class Delegate
     {
     public:
         virtual ~Delegate() = default;
-        virtual void buttonClicked (QVButton& button) = 0;
+        virtual void buttonClicked (PictureButton& button) = 0;
     };
 
-    QVButton();
-    ~QVButton() override;
+    PictureButton();
+    ~PictureButton() override;
 
     void setImage (const juce::Image& newImage);
     // The size the picture is drawn at, centred in the button.
@@ -42,5 +44,6 @@ private:
     juce::Image image;
     Delegate* delegate = nullptr;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QVButton)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PictureButton)
 };
+} // namespace wexla

@@ -7,8 +7,10 @@
 
 #include "BinaryData.h"
 #include "ImpulseResponseWav.h"
-#include "effects/RoomStage.h"
+#include "effects/RoomAndOutput.h"
 #include "support/AllocationCounter.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -34,7 +36,7 @@ struct RoomRig
     static constexpr float normalisedUnit = 0.125f;
 
     juce::MemoryBlock response;
-    RoomStage stage;
+    RoomAndOutput stage;
     int maxBlockSize;
     double rate = 44100.0;
 
@@ -72,7 +74,7 @@ void expectOutput (const Stereo& out, const std::function<float (int n, int chan
     }
 }
 
-TEST (RoomStageTest, RoomLevelZeroGivesTheDryPathTimesTheOutputGain)
+TEST (RoomAndOutputTest, RoomLevelZeroGivesTheDryPathTimesTheOutputGain)
 {
     RoomRig rig (ImpulseResponseWav::decayingNoise (4410, 44100));
     rig.prepare (0.35f, 0.0f);
@@ -82,7 +84,7 @@ TEST (RoomStageTest, RoomLevelZeroGivesTheDryPathTimesTheOutputGain)
         expectOutput (rig.process (256, 0.35f, 0.0f, dry, noise (2)), [&] (int n, int c) { return dry (n, c) * 0.7f; }, 0.0f);
 }
 
-TEST (RoomStageTest, OutputLevelZeroGivesSilence)
+TEST (RoomAndOutputTest, OutputLevelZeroGivesSilence)
 {
     RoomRig rig (ImpulseResponseWav::decayingNoise (4410, 44100));
     rig.prepare (0.0f, 1.0f);
@@ -91,7 +93,7 @@ TEST (RoomStageTest, OutputLevelZeroGivesSilence)
         expectOutput (rig.process (256, 0.0f, 1.0f, noise (3), noise (4)), silence, 0.0f);
 }
 
-TEST (RoomStageTest, DefaultsAddTwiceTheRoomToTheDryPath)
+TEST (RoomAndOutputTest, DefaultsAddTwiceTheRoomToTheDryPath)
 {
     RoomRig rig (ImpulseResponseWav::unitImpulse (64, 44100));
     rig.prepare (0.5f, 0.5f);
@@ -101,7 +103,7 @@ TEST (RoomStageTest, DefaultsAddTwiceTheRoomToTheDryPath)
                   [&] (int n, int c) { return dry (n, c) + 2.0f * RoomRig::normalisedUnit * room (n, c); }, 1.0e-6f);
 }
 
-TEST (RoomStageTest, ChangedLevelsRampLinearlyOverExactlyTheBlock)
+TEST (RoomAndOutputTest, ChangedLevelsRampLinearlyOverExactlyTheBlock)
 {
     struct Case
     {
@@ -141,7 +143,7 @@ TEST (RoomStageTest, ChangedLevelsRampLinearlyOverExactlyTheBlock)
     }
 }
 
-TEST (RoomStageTest, ZeroSampleBlockSetsTheNewLevelsWithoutARamp)
+TEST (RoomAndOutputTest, ZeroSampleBlockSetsTheNewLevelsWithoutARamp)
 {
     RoomRig rig (ImpulseResponseWav::unitImpulse (64, 44100));
     rig.prepare (0.5f, 0.5f);
@@ -151,7 +153,7 @@ TEST (RoomStageTest, ZeroSampleBlockSetsTheNewLevelsWithoutARamp)
                   [] (int, int) { return (1.0f + RoomRig::normalisedUnit * 3.0f) * 0.5f; }, 1.0e-6f);
 }
 
-TEST (RoomStageTest, TailKeepsSoundingAfterTheInputStops)
+TEST (RoomAndOutputTest, TailKeepsSoundingAfterTheInputStops)
 {
     constexpr int responseLength = 2205;
 
@@ -182,7 +184,7 @@ TEST (RoomStageTest, TailKeepsSoundingAfterTheInputStops)
     }
 }
 
-TEST (RoomStageTest, UnreadableResponseLeavesTheRoomAPlainCopy)
+TEST (RoomAndOutputTest, UnreadableResponseLeavesTheRoomAPlainCopy)
 {
     const char garbage[] = "definitely not a wave file, just some bytes";
 
@@ -199,7 +201,7 @@ TEST (RoomStageTest, UnreadableResponseLeavesTheRoomAPlainCopy)
     }
 }
 
-TEST (RoomStageTest, NonFiniteRoomInputNeitherReachesTheOutputNorStaysInTheRoom)
+TEST (RoomAndOutputTest, NonFiniteRoomInputNeitherReachesTheOutputNorStaysInTheRoom)
 {
     constexpr auto inf = std::numeric_limits<float>::infinity();
     constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
@@ -221,7 +223,7 @@ TEST (RoomStageTest, NonFiniteRoomInputNeitherReachesTheOutputNorStaysInTheRoom)
                   [&] (int n, int c) { return 2.0f * RoomRig::normalisedUnit * room (n, c); }, 1.0e-6f);
 }
 
-TEST (RoomStageTest, BlocksLongerThanPreparedAreConvolvedInSlices)
+TEST (RoomAndOutputTest, BlocksLongerThanPreparedAreConvolvedInSlices)
 {
     const auto response = ImpulseResponseWav::decayingNoise (4410, 44100);
     RoomRig sliced (response, 64), reference (response, 64);
@@ -240,21 +242,21 @@ TEST (RoomStageTest, BlocksLongerThanPreparedAreConvolvedInSlices)
     }
 }
 
-TEST (RoomStageTest, NeverWritesBeyondTheRoomBufferLength)
+TEST (RoomAndOutputTest, NeverWritesBeyondTheRoomBufferLength)
 {
-    RoomRig rig (ImpulseResponseWav::unitImpulse (64, 44100), RoomStage::roomBufferSize);
+    RoomRig rig (ImpulseResponseWav::unitImpulse (64, 44100), RoomAndOutput::roomBufferSize);
     rig.prepare (0.25f, 0.0f);
 
-    std::vector<float> left (RoomStage::roomBufferSize + 500, 1.0f), right (left);
+    std::vector<float> left (RoomAndOutput::roomBufferSize + 500, 1.0f), right (left);
     rig.stage.setBlockParameters ((int) left.size(), 0.25f, 0.0f);
     rig.stage.process (left.data(), right.data(), (int) left.size());
 
-    EXPECT_EQ (left[RoomStage::roomBufferSize - 1], 0.5f);
-    EXPECT_EQ (left[RoomStage::roomBufferSize], 1.0f);
+    EXPECT_EQ (left[RoomAndOutput::roomBufferSize - 1], 0.5f);
+    EXPECT_EQ (left[RoomAndOutput::roomBufferSize], 1.0f);
     EXPECT_EQ (right.back(), 1.0f);
 }
 
-TEST (RoomStageTest, ProcessingAllocatesNothing)
+TEST (RoomAndOutputTest, ProcessingAllocatesNothing)
 {
     RoomRig rig (ImpulseResponseWav::decayingNoise (20384, 44100), 512);
     rig.prepare (0.5f, 0.5f);
@@ -279,7 +281,7 @@ TEST (RoomStageTest, ProcessingAllocatesNothing)
 
 namespace
 {
-TEST (RoomStageTest, ProcessingTheEmbeddedRoomAllocatesNothing)
+TEST (RoomAndOutputTest, ProcessingTheEmbeddedRoomAllocatesNothing)
 {
     int size = 0;
     const auto* wav = BinaryData::getNamedResource ("room_wav", size);
@@ -288,14 +290,14 @@ TEST (RoomStageTest, ProcessingTheEmbeddedRoomAllocatesNothing)
     rig.rate = 48000.0;
     rig.prepare (0.5f, 0.5f);
 
-    std::vector<float> left (RoomStage::roomBufferSize, 0.1f), right (left);
+    std::vector<float> left (RoomAndOutput::roomBufferSize, 0.1f), right (left);
     juce::Random random (6);
 
     AllocationCounter::Scope scope;
     for (int block = 0; block < 200; ++block)
     {
         // Blocks of any length, beyond the prepared one too; sound, then silence for the room to rest.
-        const auto numSamples = 1 + random.nextInt (RoomStage::roomBufferSize);
+        const auto numSamples = 1 + random.nextInt (RoomAndOutput::roomBufferSize);
         const auto level = block < 50 ? 0.5f : 0.0f;
         for (int channel = 0; channel < 2; ++channel)
             for (int n = 0; n < numSamples; ++n)

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
-#include "editor/TavrelView.h"
+#include "editor/CaneView.h"
+
+using namespace wexla;
 
 namespace
 {
 using namespace EditorTestSupport;
 
-TEST (TavrelViewTest, FrameIndexCutsThePositionRangeInto34Parts)
+TEST (CaneViewTest, FrameIndexCutsThePositionRangeInto34Parts)
 {
     const struct
     {
@@ -28,13 +30,13 @@ TEST (TavrelViewTest, FrameIndexCutsThePositionRangeInto34Parts)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (TavrelView::frameIndexFor (c.position), c.frame) << c.position;
+        EXPECT_EQ (CaneView::frameIndexFor (c.position), c.frame) << c.position;
 }
 
-class TavrelViewRenderTest : public ::testing::Test
+class CaneViewRenderTest : public ::testing::Test
 {
 protected:
-    TavrelViewRenderTest()
+    CaneViewRenderTest()
     {
         view.setSize (375, 360);
         view.setPositionSource ([this] { return position; });
@@ -47,10 +49,10 @@ protected:
     }
 
     float position = 0.0f;
-    TavrelView view { fakeResources() };
+    CaneView view { fakeResources() };
 };
 
-TEST_F (TavrelViewRenderTest, DrawsTheFrameForThePositionTarget)
+TEST_F (CaneViewRenderTest, DrawsTheFrameForThePositionTarget)
 {
     const struct
     {
@@ -77,19 +79,19 @@ TEST_F (TavrelViewRenderTest, DrawsTheFrameForThePositionTarget)
     }
 }
 
-TEST_F (TavrelViewRenderTest, WithoutAPositionSourceShowsTheFirstFrame)
+TEST_F (CaneViewRenderTest, WithoutAPositionSourceShowsTheFirstFrame)
 {
-    TavrelView unconnected { fakeResources() };
+    CaneView unconnected { fakeResources() };
     unconnected.setSize (375, 360);
     bool playingSet = true;
     EXPECT_EQ (frameNumberAt (render (unconnected).getPixelAt (187, 180), playingSet), 1);
     EXPECT_FALSE (playingSet);
 }
 
-TEST (TavrelViewLoadTest, AMissingFrameIsReportedOnceAndOnlyItsPositionShowsNoCane)
+TEST (CaneViewLoadTest, AMissingFrameIsReportedOnceAndOnlyItsPositionShowsNoCane)
 {
     ::testing::internal::CaptureStdout();
-    TavrelView view { fakeResources ({ "candycaneoff5_png" }) };
+    CaneView view { fakeResources ({ "candycaneoff5_png" }) };
     const auto output = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ (output, "Couldn't load image!\n");
 
@@ -110,10 +112,10 @@ TEST (TavrelViewLoadTest, AMissingFrameIsReportedOnceAndOnlyItsPositionShowsNoCa
     EXPECT_TRUE (playingSet);
 }
 
-TEST (TavrelViewLoadTest, EveryFrameMissingGivesOneLineEachAndAnEmptyView)
+TEST (CaneViewLoadTest, EveryFrameMissingGivesOneLineEachAndAnEmptyView)
 {
     ::testing::internal::CaptureStdout();
-    TavrelView view { [] (const char*, int& size) -> const char* { size = 0; return nullptr; } };
+    CaneView view { [] (const char*, int& size) -> const char* { size = 0; return nullptr; } };
     const auto output = ::testing::internal::GetCapturedStdout();
 
     EXPECT_EQ (juce::StringArray::fromLines (output.c_str()).size(), 68 + 1); // the last line is empty
@@ -123,11 +125,11 @@ TEST (TavrelViewLoadTest, EveryFrameMissingGivesOneLineEachAndAnEmptyView)
     EXPECT_EQ (render (view).getPixelAt (187, 180).getAlpha(), 0);
 }
 
-TEST (TavrelViewLoadTest, AsksForBothSetsOfFramesByNumberWithoutLeadingZeros)
+TEST (CaneViewLoadTest, AsksForBothSetsOfFramesByNumberWithoutLeadingZeros)
 {
     juce::StringArray asked;
     ::testing::internal::CaptureStdout();
-    TavrelView view { [&asked] (const char* name, int& size) -> const char* { asked.add (name); size = 0; return nullptr; } };
+    CaneView view { [&asked] (const char* name, int& size) -> const char* { asked.add (name); size = 0; return nullptr; } };
     ::testing::internal::GetCapturedStdout();
 
     ASSERT_EQ (asked.size(), 68);

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+namespace wexla
+{
 // One recording a voice can play: either an encoded click of the sample archive (decoded while it
 // plays) or plain interleaved 16-bit samples.
-struct QVSample
+struct Click
 {
     bool encoded = false;
     const uint8_t* entry = nullptr; // the encoded entry, starting at its 16-byte header
@@ -14,3 +16,4 @@ struct QVSample
     int32_t numChannels = 1;
     int32_t peak = 0; // frame at which the envelope reaches its top
 };
+} // namespace wexla

@@ -8,10 +8,12 @@
 #include "EmbeddedPicture.h"
 #include "ResourceLookup.h"
 
+namespace wexla
+{
 // The candy-cane stick drawn over the instrument: a flip-book of 34 positions along the ridges,
 // one set of pictures at rest and one while the instrument is being played. It takes no mouse
 // clicks, so they reach the window below.
-class TavrelView : public juce::Component
+class CaneView : public juce::Component
 {
 public:
     static constexpr int frameCount = 34;
@@ -21,9 +23,9 @@ public:
     using PositionSource = std::function<float()>;
 
     // Finds the 68 frames among the plug-in's embedded pictures; each is decoded when first shown.
-    TavrelView();
-    explicit TavrelView (const ResourceLookup& lookup);
-    ~TavrelView() override;
+    CaneView();
+    explicit CaneView (const ResourceLookup& lookup);
+    ~CaneView() override;
 
     void setPositionSource (PositionSource source);
 
@@ -51,5 +53,6 @@ private:
     int shownFrame = -1;
     bool shownPlaying = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrelView)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CaneView)
 };
+} // namespace wexla

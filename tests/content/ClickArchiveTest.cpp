@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "content/GuardedBytes.h"
-#include "content/QVArchive.h"
+#include "content/ClickArchive.h"
 #include "engine/ClickStreamDecoder.h"
 #include "tools/clickgen/ArchiveWriter.h"
 
+using namespace wexla;
+
 namespace
 {
-    QVArchive openArchive (const GuardedBytes& bytes)
+    ClickArchive openArchive (const GuardedBytes& bytes)
     {
-        return QVArchive (bytes.data(), bytes.getSize());
+        return ClickArchive (bytes.data(), bytes.getSize());
     }
 
     std::vector<uint8_t> entryBytes (uint8_t fill, size_t length)
@@ -54,7 +56,7 @@ namespace
         std::memcpy (archive.data() + 32 + 64 * count + 4 * row, &value, 4);
     }
 
-    bool isFound (const QVArchive& archive, const char* name)
+    bool isFound (const ClickArchive& archive, const char* name)
     {
         const uint8_t* data = nullptr;
         uint32_t size = 0;
@@ -63,7 +65,7 @@ namespace
 }
 
 //==============================================================================
-TEST (QVArchive, FindsEveryEntryWhereTheTablesPutIt)
+TEST (ClickArchive, FindsEveryEntryWhereTheTablesPutIt)
 {
     const auto entries = smallArchiveEntries();
     const auto bytes = clickgen::writeArchive (entries);
@@ -82,7 +84,7 @@ TEST (QVArchive, FindsEveryEntryWhereTheTablesPutIt)
     }
 }
 
-TEST (QVArchive, MatchesWholeNamesOnly)
+TEST (ClickArchive, MatchesWholeNamesOnly)
 {
     const GuardedBytes guarded (clickgen::writeArchive (smallArchiveEntries()));
     const auto archive = openArchive (guarded);
@@ -93,10 +95,10 @@ TEST (QVArchive, MatchesWholeNamesOnly)
     EXPECT_FALSE (isFound (archive, nullptr));
 }
 
-TEST (QVArchive, TheFirstRowWithANameWins)
+TEST (ClickArchive, TheFirstRowWithANameWins)
 {
     const auto bytes = clickgen::writeArchive ({ { "twin", entryBytes (7, 17) }, { "twin", entryBytes (8, 18) } });
-    const auto archive = QVArchive (bytes.data(), bytes.size());
+    const auto archive = ClickArchive (bytes.data(), bytes.size());
     const uint8_t* data = nullptr;
     uint32_t size = 0;
     ASSERT_TRUE (archive.findEntry ("twin", data, size));
@@ -104,7 +106,7 @@ TEST (QVArchive, TheFirstRowWithANameWins)
     EXPECT_EQ (7, data[16]);
 }
 
-TEST (QVArchive, FindsNamesStoredOutOfOrderAndKeepsTheFirstOfATwin)
+TEST (ClickArchive, FindsNamesStoredOutOfOrderAndKeepsTheFirstOfATwin)
 {
     // Rows not in name order, a twin three rows apart and names that sort next to each other.
     auto bytes = clickgen::writeArchive ({ { "m", entryBytes (1, 16) },
@@ -113,7 +115,7 @@ TEST (QVArchive, FindsNamesStoredOutOfOrderAndKeepsTheFirstOfATwin)
                                            { "bb", entryBytes (4, 19) },
                                            { "b", entryBytes (5, 20) },
                                            { "a", entryBytes (6, 21) } });
-    const auto archive = QVArchive (bytes.data(), bytes.size());
+    const auto archive = ClickArchive (bytes.data(), bytes.size());
 
     const struct
     {
@@ -134,15 +136,15 @@ TEST (QVArchive, FindsNamesStoredOutOfOrderAndKeepsTheFirstOfATwin)
 
     // The first "b" made unusable: the later twin does not stand in for it.
     setSizeField (bytes, 6, 1, 3);
-    const auto damaged = QVArchive (bytes.data(), bytes.size());
+    const auto damaged = ClickArchive (bytes.data(), bytes.size());
     EXPECT_FALSE (isFound (damaged, "b"));
     EXPECT_TRUE (isFound (damaged, "bb"));
 }
 
-TEST (QVArchive, FailedLookupsLeaveTheResultsAlone)
+TEST (ClickArchive, FailedLookupsLeaveTheResultsAlone)
 {
     const auto bytes = clickgen::writeArchive (smallArchiveEntries());
-    const auto archive = QVArchive (bytes.data(), bytes.size());
+    const auto archive = ClickArchive (bytes.data(), bytes.size());
     const uint8_t marker = 0;
     const uint8_t* data = &marker;
     uint32_t size = 1234;
@@ -154,7 +156,7 @@ TEST (QVArchive, FailedLookupsLeaveTheResultsAlone)
 //==============================================================================
 // Damaged archives: every lookup must stay inside the bytes and simply find nothing.
 
-TEST (QVArchive, ArchivesWithoutRoomForTheirTablesHaveNoEntries)
+TEST (ClickArchive, ArchivesWithoutRoomForTheirTablesHaveNoEntries)
 {
     const auto good = clickgen::writeArchive (smallArchiveEntries());
 
@@ -179,10 +181,10 @@ TEST (QVArchive, ArchivesWithoutRoomForTheirTablesHaveNoEntries)
         EXPECT_FALSE (isFound (archive, "first.tsq"));
     }
 
-    EXPECT_EQ (0u, QVArchive (nullptr, 1000).getNumEntries());
+    EXPECT_EQ (0u, ClickArchive (nullptr, 1000).getNumEntries());
 }
 
-TEST (QVArchive, RowsThatPointOutsideTheArchiveAreMissing)
+TEST (ClickArchive, RowsThatPointOutsideTheArchiveAreMissing)
 {
     const auto good = clickgen::writeArchive (smallArchiveEntries());
     const auto lastOffset = rowOffset (good, 3, 2);
@@ -217,11 +219,11 @@ TEST (QVArchive, RowsThatPointOutsideTheArchiveAreMissing)
     EXPECT_EQ (good.size(), (size_t) lastOffset + 16);
 }
 
-TEST (QVArchive, AStoredNameWithoutItsTerminatorMatchesNothing)
+TEST (ClickArchive, AStoredNameWithoutItsTerminatorMatchesNothing)
 {
     const std::string longest (63, 'n');
     auto bytes = clickgen::writeArchive ({ { longest, entryBytes (1, 16) } });
-    const auto archive = QVArchive (bytes.data(), bytes.size());
+    const auto archive = ClickArchive (bytes.data(), bytes.size());
     EXPECT_TRUE (isFound (archive, longest.c_str()));
 
     // Fill the field's last byte: the stored name now runs to the field's end without a zero.
@@ -240,9 +242,9 @@ namespace
 {
     const uint8_t* shippedBytes() { return reinterpret_cast<const uint8_t*> (BinaryData::samples_zmub); }
 
-    QVArchive shippedArchive()
+    ClickArchive shippedArchive()
     {
-        return QVArchive (shippedBytes(), (size_t) BinaryData::samples_zmubSize);
+        return ClickArchive (shippedBytes(), (size_t) BinaryData::samples_zmubSize);
     }
 
     uint32_t readU32 (const uint8_t* p)

@@ -4,7 +4,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "effects/DolmProcessor.h"
+#include "effects/Compressor.h"
+
+using namespace wexla;
 
 // The compressor's cost per stereo sample, as the block loop calls it: one setCompression per block,
 // then processSample for every sample, with denormals flushed.
@@ -14,7 +16,7 @@ constexpr int blockSize = 512;
 
 // range(0): peak amplitude of the noise fed in. Quiet input leaves the limiters idle; loud input
 // (a sum of many voices) keeps every limiter working.
-void BM_DolmProcessor (benchmark::State& state)
+void BM_Compressor (benchmark::State& state)
 {
     const auto amplitude = (float) state.range (0) / 100.0f;
 
@@ -23,7 +25,7 @@ void BM_DolmProcessor (benchmark::State& state)
     for (auto& v : input)
         v = amplitude * (2.0f * random.nextFloat() - 1.0f);
 
-    DolmProcessor processor;
+    Compressor processor;
     processor.prepare (48000.0f);
 
     juce::ScopedNoDenormals noDenormals;
@@ -49,5 +51,5 @@ void BM_DolmProcessor (benchmark::State& state)
     state.counters["per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK (BM_DolmProcessor)->ArgName ("amplitude_percent")->Arg (10)->Arg (100)->Arg (4480);
+BENCHMARK (BM_Compressor)->ArgName ("amplitude_percent")->Arg (10)->Arg (100)->Arg (4480);
 } // namespace

@@ -1,10 +1,12 @@
-#include "RoomStage.h"
+#include "RoomAndOutput.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "EffectLimits.h"
 
+namespace wexla
+{
 namespace
 {
     constexpr int32_t preparedRampLength = 256;
@@ -19,13 +21,13 @@ namespace
     float roomGainFor (float roomLevel) noexcept { return 4.0f * parameterValue (roomLevel); }
 }
 
-RoomStage::RoomStage (const void* impulseResponseWav, size_t numBytes)
+RoomAndOutput::RoomAndOutput (const void* impulseResponseWav, size_t numBytes)
     : responseWav (impulseResponseWav), responseBytes (numBytes)
 {
     roomBuffers.clear();
 }
 
-void RoomStage::prepare (double rate, int maxBlockSize, float outputLevel, float roomLevel)
+void RoomAndOutput::prepare (double rate, int maxBlockSize, float outputLevel, float roomLevel)
 {
     convolution.prepare (ConvolutionKernel::forRoom (responseWav, responseBytes, safeSampleRate (rate),
                                                      std::clamp (maxBlockSize, 1, roomBufferSize)));
@@ -36,7 +38,7 @@ void RoomStage::prepare (double rate, int maxBlockSize, float outputLevel, float
     roomGain.snap (preparedRampLength);
 }
 
-void RoomStage::setBlockParameters (int numSamples, float outputLevel, float roomLevel) noexcept
+void RoomAndOutput::setBlockParameters (int numSamples, float outputLevel, float roomLevel) noexcept
 {
     const auto length = std::max (numSamples, 0);
 
@@ -46,7 +48,7 @@ void RoomStage::setBlockParameters (int numSamples, float outputLevel, float roo
     roomGain.setTarget (roomGainFor (roomLevel));
 }
 
-void RoomStage::process (float* outLeft, float* outRight, int numSamples) noexcept
+void RoomAndOutput::process (float* outLeft, float* outRight, int numSamples) noexcept
 {
     const auto n = std::clamp (numSamples, 0, roomBufferSize);
     auto* roomLeft = roomBuffers.getWritePointer (0);
@@ -83,12 +85,12 @@ void RoomStage::process (float* outLeft, float* outRight, int numSamples) noexce
     }
 }
 
-bool RoomStage::isAsleep() const noexcept
+bool RoomAndOutput::isAsleep() const noexcept
 {
     return convolution.isSleeping() && roomGain.countdown <= 0 && outputGain.countdown <= 0;
 }
 
-void RoomStage::processSilence (float* outLeft, float* outRight, int numSamples, float dryLeft, float dryRight) noexcept
+void RoomAndOutput::processSilence (float* outLeft, float* outRight, int numSamples, float dryLeft, float dryRight) noexcept
 {
     const auto n = std::clamp (numSamples, 0, roomBufferSize);
     convolution.skipSilence (n);
@@ -99,3 +101,4 @@ void RoomStage::processSilence (float* outLeft, float* outRight, int numSamples,
     std::fill_n (outLeft, n, (dryLeft + 0.0f * r) * g);
     std::fill_n (outRight, n, (dryRight + 0.0f * r) * g);
 }
+} // namespace wexla

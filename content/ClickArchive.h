@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace wexla
+{
 // Reader of the click archive: a header ("zmub", entry count, three reserved words), a table of
 // 64-byte names, a table of offsets, a table of sizes and the entries themselves. The tables are
 // read straight from the given bytes, which must outlive the reader; only an index of the rows in
@@ -11,7 +13,7 @@
 //
 // Every lookup stays inside the given bytes: an archive whose tables do not fit has no entries, and
 // a row whose entry would reach past the end is treated as missing.
-class QVArchive
+class ClickArchive
 {
 public:
     static constexpr size_t headerSize = 32;
@@ -19,7 +21,7 @@ public:
     static constexpr size_t rowSize = nameFieldSize + 4 + 4;
     static constexpr uint32_t minEntrySize = 16;  // an entry starts with its click header
 
-    QVArchive (const void* archiveData, size_t archiveSize);
+    ClickArchive (const void* archiveData, size_t archiveSize);
 
     // Finds the first row whose name equals name (up to its terminating zero). On success sets data
     // to the entry's first byte and size to its length in bytes; otherwise leaves both untouched.
@@ -40,3 +42,4 @@ private:
     // Every row, ordered by name and, among equal names, by row.
     std::vector<uint32_t> rowsByName;
 };
+} // namespace wexla

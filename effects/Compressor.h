@@ -4,9 +4,11 @@
 #include "BandCompressor.h"
 #include "Crossover.h"
 
+namespace wexla
+{
 // The dry path's three-band compressor with a master stage, driven by one "Compression" amount. Works
 // one stereo sample at a time on the audio thread; allocates only in its constructor.
-class DolmProcessor
+class Compressor
 {
 public:
     enum Stage
@@ -21,8 +23,8 @@ public:
     // The amount follows the parameter over this many samples.
     static constexpr int compressionRampLength = 256;
 
-    DolmProcessor();
-    virtual ~DolmProcessor();
+    Compressor();
+    virtual ~Compressor();
 
     // Re-initialises filters and stages only when the rate moves by more than 1 Hz; snaps the
     // compression amount to its target in any case. The rate is first made safe (EffectLimits.h).
@@ -83,6 +85,7 @@ private:
     bool resting = false, restAllowed = true;
     float restingLeft = 0.0f, restingRight = 0.0f;
 
-    DolmProcessor (const DolmProcessor&) = delete;
-    DolmProcessor& operator= (const DolmProcessor&) = delete;
+    Compressor (const Compressor&) = delete;
+    Compressor& operator= (const Compressor&) = delete;
 };
+} // namespace wexla

@@ -2,8 +2,10 @@
 
 #include "EditorTestSupport.h"
 #include "editor/SharedFonts.h"
-#include "editor/TavrelAudioProcessorEditor.h"
-#include "plugin/TavrelAudioProcessor.h"
+#include "editor/WexlaEditor.h"
+#include "plugin/WexlaProcessor.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -39,10 +41,10 @@ protected:
     EditorTest()
     {
         processor->prepareToPlay (44100.0, 512);
-        editor = std::make_unique<TavrelAudioProcessorEditor> (*processor, fakeResources());
-        scraperView = findChild<TavrelView> (*editor);
+        editor = std::make_unique<WexlaEditor> (*processor, fakeResources());
+        scraperView = findChild<CaneView> (*editor);
         versionLabel = findChild<juce::Label> (*editor);
-        helpButton = findChild<QVButton> (*editor);
+        helpButton = findChild<PictureButton> (*editor);
         holdSwitch = findChild<SwitchButton> (*editor);
         snow = findChild<Snow> (*editor);
     }
@@ -82,11 +84,11 @@ protected:
         return frameNumberAt (render (*editor).getPixelAt (195 + 187, 17 + 180), playingSet);
     }
 
-    std::unique_ptr<TavrelAudioProcessor> processor = std::make_unique<TavrelAudioProcessor>();
-    std::unique_ptr<TavrelAudioProcessorEditor> editor;
-    TavrelView* scraperView = nullptr;
+    std::unique_ptr<WexlaProcessor> processor = std::make_unique<WexlaProcessor>();
+    std::unique_ptr<WexlaEditor> editor;
+    CaneView* scraperView = nullptr;
     juce::Label* versionLabel = nullptr;
-    QVButton* helpButton = nullptr;
+    PictureButton* helpButton = nullptr;
     SwitchButton* holdSwitch = nullptr;
     Snow* snow = nullptr;
 };
@@ -336,7 +338,7 @@ TEST_F (EditorTest, AnswersParameterQueriesByIndex)
 
 TEST_F (EditorTest, TwoWindowsShowDifferentSnowfalls)
 {
-    TavrelAudioProcessorEditor second (*processor, fakeResources());
+    WexlaEditor second (*processor, fakeResources());
     auto* otherSnow = findChild<Snow> (second);
     ASSERT_NE (otherSnow, nullptr);
     EXPECT_NE (snow->getFlakes()[0].x, otherSnow->getFlakes()[0].x);
@@ -344,12 +346,12 @@ TEST_F (EditorTest, TwoWindowsShowDifferentSnowfalls)
 
 TEST (EditorFontTest, OneFontIsSharedByAllOpenWindowsAndRebuiltAfterTheLastCloses)
 {
-    auto processor = std::make_unique<TavrelAudioProcessor>();
-    const auto fontOf = [] (TavrelAudioProcessorEditor& editor) { return findChild<juce::Label> (editor)->getFont(); };
+    auto processor = std::make_unique<WexlaProcessor>();
+    const auto fontOf = [] (WexlaEditor& editor) { return findChild<juce::Label> (editor)->getFont(); };
 
     ASSERT_EQ (SharedFonts::getUseCount(), 0);
-    auto first = std::make_unique<TavrelAudioProcessorEditor> (*processor, fakeResources());
-    auto second = std::make_unique<TavrelAudioProcessorEditor> (*processor, fakeResources());
+    auto first = std::make_unique<WexlaEditor> (*processor, fakeResources());
+    auto second = std::make_unique<WexlaEditor> (*processor, fakeResources());
     EXPECT_EQ (SharedFonts::getUseCount(), 2);
 
     const juce::Typeface::Ptr shared = fontOf (*first).getTypefacePtr();
@@ -363,7 +365,7 @@ TEST (EditorFontTest, OneFontIsSharedByAllOpenWindowsAndRebuiltAfterTheLastClose
     EXPECT_EQ (SharedFonts::getUseCount(), 0);
 
     // `shared` keeps the old typeface alive, so a rebuilt one cannot take its address.
-    TavrelAudioProcessorEditor third (*processor, fakeResources());
+    WexlaEditor third (*processor, fakeResources());
     EXPECT_EQ (SharedFonts::getUseCount(), 1);
     EXPECT_NE (fontOf (third).getTypefacePtr(), shared);
     EXPECT_EQ (fontOf (third).getTypefacePtr()->getName(), "Rubik");
@@ -371,10 +373,10 @@ TEST (EditorFontTest, OneFontIsSharedByAllOpenWindowsAndRebuiltAfterTheLastClose
 
 TEST (EditorResourceTest, AMissingFrameIsReportedOnceAndTheWindowStillOpens)
 {
-    auto processor = std::make_unique<TavrelAudioProcessor>();
+    auto processor = std::make_unique<WexlaProcessor>();
 
     ::testing::internal::CaptureStdout();
-    TavrelAudioProcessorEditor editor (*processor, fakeResources ({ "candycaneoff1_png" }));
+    WexlaEditor editor (*processor, fakeResources ({ "candycaneoff1_png" }));
     EXPECT_EQ (::testing::internal::GetCapturedStdout(), "Couldn't load image!\n");
 
     // Frame 1 at rest is the one shown: no cane, the background shows through.
@@ -385,8 +387,8 @@ TEST (EditorResourceTest, AMissingFrameIsReportedOnceAndTheWindowStillOpens)
 
 TEST (EditorResourceTest, MissingPicturesLeaveTheirPlacesEmpty)
 {
-    auto processor = std::make_unique<TavrelAudioProcessor>();
-    TavrelAudioProcessorEditor editor (*processor, fakeResources ({ "bg_png", "holdnoteon_png" }));
+    auto processor = std::make_unique<WexlaProcessor>();
+    WexlaEditor editor (*processor, fakeResources ({ "bg_png", "holdnoteon_png" }));
 
     const auto image = render (editor);
     EXPECT_EQ (image.getPixelAt (100, 150).getAlpha(), 0);
@@ -395,9 +397,9 @@ TEST (EditorResourceTest, MissingPicturesLeaveTheirPlacesEmpty)
 
 TEST (EditorResourceTest, DoubleResolutionPicturesAreNamedForScalesAboveOne)
 {
-    EXPECT_EQ (TavrelAudioProcessorEditor::imageResourceName ("bg", 1.0), "bg_png");
-    EXPECT_EQ (TavrelAudioProcessorEditor::imageResourceName ("bg", 1.25), "bg2x_png");
-    EXPECT_EQ (TavrelAudioProcessorEditor::imageResourceName ("holdnoteon", 2.0), "holdnoteon2x_png");
-    EXPECT_EQ (TavrelAudioProcessorEditor::imageResourceName ("helptext", 0.75), "helptext_png");
+    EXPECT_EQ (WexlaEditor::imageResourceName ("bg", 1.0), "bg_png");
+    EXPECT_EQ (WexlaEditor::imageResourceName ("bg", 1.25), "bg2x_png");
+    EXPECT_EQ (WexlaEditor::imageResourceName ("holdnoteon", 2.0), "holdnoteon2x_png");
+    EXPECT_EQ (WexlaEditor::imageResourceName ("helptext", 0.75), "helptext_png");
 }
 } // namespace

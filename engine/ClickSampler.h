@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "ClickStreamDecoder.h"
-#include "QVInstrument.h"
-#include "QVSample.h"
+#include "ClickPlayer.h"
+#include "Click.h"
 #include "UnseededRand.h"
 
+namespace wexla
+{
 // How a variant of a slot is picked. Every value other than InOrder and SharedCounter behaves as Random.
 enum SelectionMode : int32_t
 {
@@ -29,7 +31,7 @@ struct SamplerInstrument
     int32_t lastVariant[numSlots] {};
     // The variants of each slot: empty until the instrument is given its first record, since most of
     // the 128 instruments never are (a full table of 128 × 40 pointers for each would be 5 MB).
-    std::vector<std::vector<QVSample*>> clicks;
+    std::vector<std::vector<Click*>> clicks;
     int32_t counts[numSlots] {};
 };
 
@@ -51,7 +53,7 @@ struct SamplerVoice
     // (zeros before the start frame).
     float chunk[chunkFrames + 1][2] {};
     int32_t chunkStart = 0;
-    QVSample* sample = nullptr;
+    Click* sample = nullptr;
     float curve = 1.0f;
     int32_t delay = 0;
 
@@ -78,15 +80,15 @@ private:
 
 // The polyphonic player of short recordings: 128 instruments, 64 voices, one stereo mix buffer.
 // Everything is allocated by the constructor; starting and rendering voices allocate nothing.
-class QVSampler : public QVInstrument
+class ClickSampler : public ClickPlayer
 {
 public:
     static constexpr int numInstruments = 128;
     static constexpr int numVoices = 64;
     static constexpr int mixBufferFrames = 16384;
 
-    QVSampler();
-    ~QVSampler() override;
+    ClickSampler();
+    ~ClickSampler() override;
 
     // A note-on with a velocity above 0 plays slot velocity of instrument note; everything else is ignored.
     void processMidiMessage (uint8_t status, uint8_t data1, uint8_t data2, int sampleOffset) override;
@@ -94,14 +96,14 @@ public:
 
     // Starts a voice at sampleOffset in the current block (a negative offset starts the recording
     // part-way in). With no sample given, a variant of the slot is picked.
-    void startVoice (int instrument, int slot, int sampleOffset, QVSample* sample);
+    void startVoice (int instrument, int slot, int sampleOffset, Click* sample);
 
     // Picks the next variant of a slot by the instrument's selection mode; null when the slot is empty.
-    QVSample* selectVariant (int instrument, int slot) noexcept;
+    Click* selectVariant (int instrument, int slot) noexcept;
 
     // Files a record into a slot as its next variant; the sampler owns it from now on.
     // Returns false (and drops the record) when the slot is full or out of range.
-    bool addSample (int instrument, int slot, std::unique_ptr<QVSample> sample);
+    bool addSample (int instrument, int slot, std::unique_ptr<Click> sample);
 
     // Clears frames 0 to numSamples - 1 of the mix and renders every sounding voice into them,
     // sample by sample. numSamples is limited to the mix buffer's size.
@@ -116,7 +118,7 @@ public:
     SamplerVoice* getVoiceListHead() const noexcept { return voiceListHead; }
 
     std::array<SamplerInstrument, numInstruments> instruments;
-    std::vector<std::unique_ptr<QVSample>> ownedSamples;
+    std::vector<std::unique_ptr<Click>> ownedSamples;
     SamplerVoice* voiceListHead = nullptr;
     SamplerVoice* voiceListTail = nullptr;
     std::array<SamplerVoice, numVoices> voices;
@@ -139,3 +141,4 @@ private:
 
     UnseededRand random;
 };
+} // namespace wexla

@@ -1,9 +1,11 @@
-#include "TavrelView.h"
+#include "CaneView.h"
 
 #include <iostream>
 
 #include "BinaryData.h"
 
+namespace wexla
+{
 namespace
 {
 EmbeddedPicture findFrame (const ResourceLookup& lookup, const juce::String& name)
@@ -17,9 +19,9 @@ EmbeddedPicture findFrame (const ResourceLookup& lookup, const juce::String& nam
 }
 } // namespace
 
-TavrelView::TavrelView() : TavrelView (BinaryData::getNamedResource) {}
+CaneView::CaneView() : CaneView (BinaryData::getNamedResource) {}
 
-TavrelView::TavrelView (const ResourceLookup& lookup)
+CaneView::CaneView (const ResourceLookup& lookup)
 {
     setInterceptsMouseClicks (false, false);
 
@@ -30,16 +32,16 @@ TavrelView::TavrelView (const ResourceLookup& lookup)
     }
 }
 
-TavrelView::~TavrelView() = default;
+CaneView::~CaneView() = default;
 
-void TavrelView::setPositionSource (PositionSource source)
+void CaneView::setPositionSource (PositionSource source)
 {
     positionSource = std::move (source);
     shownFrame = -1;
     repaint();
 }
 
-int TavrelView::frameIndexFor (float position) noexcept
+int CaneView::frameIndexFor (float position) noexcept
 {
     // Written so that NaN and any out-of-range value end inside the frame range before the
     // conversion to int.
@@ -49,12 +51,12 @@ int TavrelView::frameIndexFor (float position) noexcept
     return (int) juce::jmin (position * (float) frameCount, (float) (frameCount - 1));
 }
 
-int TavrelView::currentFrameIndex() const
+int CaneView::currentFrameIndex() const
 {
     return frameIndexFor (positionSource != nullptr ? positionSource() : 0.0f);
 }
 
-void TavrelView::update (bool isBeingPlayed)
+void CaneView::update (bool isBeingPlayed)
 {
     playing = isBeingPlayed;
     const auto frame = currentFrameIndex();
@@ -67,7 +69,7 @@ void TavrelView::update (bool isBeingPlayed)
     repaint();
 }
 
-void TavrelView::paint (juce::Graphics& g)
+void CaneView::paint (juce::Graphics& g)
 {
     auto& frames = playing ? playingFrames : idleFrames;
     const auto& image = frames[(size_t) currentFrameIndex()].get();
@@ -77,4 +79,5 @@ void TavrelView::paint (juce::Graphics& g)
         g.drawImage (image, { 0.0f, 0.0f, 375.0f, 360.0f }, juce::RectanglePlacement::stretchToFit);
 }
 
-void TavrelView::resized() {}
+void CaneView::resized() {}
+} // namespace wexla

@@ -5,14 +5,16 @@
 #include "../engine/Instrument.h"
 #include "../engine/Parameters.h"
 
+namespace wexla
+{
 // The plug-in instance the host creates: identity, buses, the four parameters and the saved state,
 // over the instrument that makes the sound.
-class TavrelAudioProcessor : public juce::AudioProcessor,
+class WexlaProcessor : public juce::AudioProcessor,
                              public juce::ChangeBroadcaster
 {
 public:
-    TavrelAudioProcessor();
-    ~TavrelAudioProcessor() override;
+    WexlaProcessor();
+    ~WexlaProcessor() override;
 
     const juce::String getName() const override;
 
@@ -52,5 +54,6 @@ private:
 
     Instrument instrument;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrelAudioProcessor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WexlaProcessor)
 };
+} // namespace wexla

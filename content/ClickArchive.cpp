@@ -1,8 +1,10 @@
-#include "QVArchive.h"
+#include "ClickArchive.h"
 
 #include <algorithm>
 #include <cstring>
 
+namespace wexla
+{
 namespace
 {
     uint32_t readLittleEndian32 (const uint8_t* p) noexcept
@@ -11,7 +13,7 @@ namespace
     }
 }
 
-QVArchive::QVArchive (const void* archiveData, size_t archiveSize)
+ClickArchive::ClickArchive (const void* archiveData, size_t archiveSize)
     : source (static_cast<const uint8_t*> (archiveData)),
       size (archiveData != nullptr ? archiveSize : 0)
 {
@@ -38,17 +40,17 @@ QVArchive::QVArchive (const void* archiveData, size_t archiveSize)
     });
 }
 
-const char* QVArchive::nameField (uint32_t row) const noexcept
+const char* ClickArchive::nameField (uint32_t row) const noexcept
 {
     return reinterpret_cast<const char*> (source + headerSize + (size_t) row * nameFieldSize);
 }
 
-uint32_t QVArchive::readTable (size_t tableStart, uint32_t row) const noexcept
+uint32_t ClickArchive::readTable (size_t tableStart, uint32_t row) const noexcept
 {
     return readLittleEndian32 (source + tableStart + (size_t) row * 4);
 }
 
-bool QVArchive::findEntry (const char* name, const uint8_t*& data, uint32_t& entrySize) const noexcept
+bool ClickArchive::findEntry (const char* name, const uint8_t*& data, uint32_t& entrySize) const noexcept
 {
     // A stored name needs its terminating zero inside the field, so a longer name matches nothing.
     if (name == nullptr || numEntries == 0 || ::strnlen (name, nameFieldSize) == nameFieldSize)
@@ -76,3 +78,4 @@ bool QVArchive::findEntry (const char* name, const uint8_t*& data, uint32_t& ent
     entrySize = length;
     return true;
 }
+} // namespace wexla

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 
+namespace wexla
+{
 // Something that plays clicks from MIDI-like messages, with sample offsets inside the current block.
-class QVInstrument
+class ClickPlayer
 {
 public:
-    virtual ~QVInstrument() = default;
+    virtual ~ClickPlayer() = default;
 
     virtual void processMidiMessage (uint8_t status, uint8_t data1, uint8_t data2, int sampleOffset) = 0;
     virtual void triggerClick (int instrument, int slot, int sampleOffset) = 0;
 };
+} // namespace wexla

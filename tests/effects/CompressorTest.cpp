@@ -7,14 +7,16 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "effects/DolmProcessor.h"
+#include "effects/Compressor.h"
 #include "support/AllocationCounter.h"
+
+using namespace wexla;
 
 namespace
 {
-using Stage = DolmProcessor::Stage;
-constexpr Stage allStages[] { DolmProcessor::lowStage, DolmProcessor::midStage, DolmProcessor::highStage,
-                              DolmProcessor::masterStage };
+using Stage = Compressor::Stage;
+constexpr Stage allStages[] { Compressor::lowStage, Compressor::midStage, Compressor::highStage,
+                              Compressor::masterStage };
 
 struct StageSetting
 {
@@ -36,9 +38,9 @@ const SettingsRow settingsTable[] {
     { 1.00f, { { -48.00f, 16.58f, 22.55f }, { -48.00f, 17.72f, 22.65f }, { -48.00f, 6.13f, 20.08f }, { -48.00f, 20.00f, 22.80f } } },
 };
 
-TEST (DolmProcessorTest, CompressionSetsThresholdsRatiosAndMakeUpGains)
+TEST (CompressorTest, CompressionSetsThresholdsRatiosAndMakeUpGains)
 {
-    DolmProcessor processor;
+    Compressor processor;
 
     for (const auto& row : settingsTable)
     {
@@ -56,7 +58,7 @@ TEST (DolmProcessorTest, CompressionSetsThresholdsRatiosAndMakeUpGains)
 }
 
 // Runs numSamples samples of a generator through the processor and calls check on every output pair.
-void run (DolmProcessor& processor, int numSamples, const std::function<float (int, int)>& input,
+void run (Compressor& processor, int numSamples, const std::function<float (int, int)>& input,
           const std::function<void (float, float, int)>& check)
 {
     for (int n = 0; n < numSamples; ++n)
@@ -67,9 +69,9 @@ void run (DolmProcessor& processor, int numSamples, const std::function<float (i
     }
 }
 
-TEST (DolmProcessorTest, SilenceGivesSilenceAndTheEnvelopesRelax)
+TEST (CompressorTest, SilenceGivesSilenceAndTheEnvelopesRelax)
 {
-    DolmProcessor processor;
+    Compressor processor;
     processor.prepare (44100.0f);
     processor.setCompression (0.5f);
 
@@ -94,7 +96,7 @@ TEST (DolmProcessorTest, SilenceGivesSilenceAndTheEnvelopesRelax)
     run (processor, 100, silence, expectSilent);
 }
 
-TEST (DolmProcessorTest, OutputNeverExceedsNineTenthsOfFullScale)
+TEST (CompressorTest, OutputNeverExceedsNineTenthsOfFullScale)
 {
     constexpr auto inf = std::numeric_limits<float>::infinity();
     constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
@@ -122,7 +124,7 @@ TEST (DolmProcessorTest, OutputNeverExceedsNineTenthsOfFullScale)
     {
         for (const auto& c : cases)
         {
-            DolmProcessor processor;
+            Compressor processor;
             processor.prepare (48000.0f);
             processor.setCompression (compression);
 
@@ -151,7 +153,7 @@ auto coefficients (const BandCompressor& s)
 auto states (const BandCompressor& s) { return std::make_tuple (s.x1, s.x2, s.y1, s.y2, s.envelope); }
 
 // A processor that has run a second of noise at 44.1 kHz, so that every state holds something.
-void warmUp (DolmProcessor& processor)
+void warmUp (Compressor& processor)
 {
     processor.prepare (44100.0f);
     processor.setCompression (0.7f);
@@ -159,7 +161,7 @@ void warmUp (DolmProcessor& processor)
     run (processor, 44100, [&] (int, int) { return 2.0f * random.nextFloat() - 1.0f; }, [] (float, float, int) {});
 }
 
-TEST (DolmProcessorTest, PreparingMoreThanOneHertzAwayRecomputesCoefficientsAndClearsTheCrossovers)
+TEST (CompressorTest, PreparingMoreThanOneHertzAwayRecomputesCoefficientsAndClearsTheCrossovers)
 {
     struct Case
     {
@@ -170,7 +172,7 @@ TEST (DolmProcessorTest, PreparingMoreThanOneHertzAwayRecomputesCoefficientsAndC
     for (const auto c : { Case { 44100.0f, false }, Case { 44100.5f, false }, Case { 44101.0f, false }, Case { 44099.0f, false },
                           Case { 44102.0f, true }, Case { 44098.0f, true }, Case { 48000.0f, true } })
     {
-        DolmProcessor processor, warm, fresh;
+        Compressor processor, warm, fresh;
         warmUp (processor);
         warmUp (warm);
         fresh.prepare (c.rate);
@@ -194,7 +196,7 @@ TEST (DolmProcessorTest, PreparingMoreThanOneHertzAwayRecomputesCoefficientsAndC
     }
 }
 
-TEST (DolmProcessorTest, NonsenseRatesFallBackToSafeOnes)
+TEST (CompressorTest, NonsenseRatesFallBackToSafeOnes)
 {
     constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
 
@@ -206,7 +208,7 @@ TEST (DolmProcessorTest, NonsenseRatesFallBackToSafeOnes)
     for (const auto c : { Case { nan, 44100.0f }, Case { 0.0f, 44100.0f }, Case { -48000.0f, 44100.0f },
                           Case { 100.0f, 8000.0f }, Case { 1.0e12f, 768000.0f } })
     {
-        DolmProcessor processor;
+        Compressor processor;
         processor.prepare (48000.0f);
         processor.prepare (c.asked);
         EXPECT_EQ (processor.getSampleRate(), c.used) << c.asked;
@@ -215,13 +217,13 @@ TEST (DolmProcessorTest, NonsenseRatesFallBackToSafeOnes)
 
 float lowThresholdFor (float amount) { return 48.0f * (0.86f * (1.0f - amount)) - 48.0f; }
 
-TEST (DolmProcessorTest, FirstBlockRampsTheCompressionFromFullOverTwoHundredFiftySixSamples)
+TEST (CompressorTest, FirstBlockRampsTheCompressionFromFullOverTwoHundredFiftySixSamples)
 {
-    DolmProcessor processor;
+    Compressor processor;
     processor.prepare (48000.0f);
     processor.setCompression (0.0f);
 
-    const auto& low = processor.getStage (DolmProcessor::lowStage);
+    const auto& low = processor.getStage (Compressor::lowStage);
     EXPECT_EQ (low.computer.threshold, -48.0f);
 
     run (processor, 300, [] (int, int) { return 0.0f; }, [&] (float, float, int n)
@@ -238,9 +240,9 @@ TEST (DolmProcessorTest, FirstBlockRampsTheCompressionFromFullOverTwoHundredFift
     EXPECT_EQ (low.computer.threshold, -48.0f);
 }
 
-TEST (DolmProcessorTest, ProcessingAllocatesNothing)
+TEST (CompressorTest, ProcessingAllocatesNothing)
 {
-    DolmProcessor processor;
+    Compressor processor;
     juce::Random random (4);
 
     AllocationCounter::Scope scope;
@@ -260,11 +262,11 @@ TEST (DolmProcessorTest, ProcessingAllocatesNothing)
 
 // A block-wise processor that rests on silence against one that computes every sample: a burst, a
 // silence long enough to settle, an amount changed while resting, and sound again. Equal to the bit.
-TEST (DolmProcessorTest, RestingOnSilenceGivesExactlyWhatComputingEverySampleGives)
+TEST (CompressorTest, RestingOnSilenceGivesExactlyWhatComputingEverySampleGives)
 {
     juce::ScopedNoDenormals noDenormals;
     constexpr int blockSize = 64;
-    DolmProcessor resting, computing;
+    Compressor resting, computing;
     resting.prepare (48000.0f);
     computing.prepare (48000.0f);
 

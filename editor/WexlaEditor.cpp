@@ -1,16 +1,18 @@
-#include "TavrelAudioProcessorEditor.h"
+#include "WexlaEditor.h"
 
 #include "BinaryData.h"
 #include "SharedFonts.h"
 #include "engine/Parameters.h"
-#include "plugin/TavrelAudioProcessor.h"
+#include "plugin/WexlaProcessor.h"
 
-TavrelAudioProcessorEditor::TavrelAudioProcessorEditor (TavrelAudioProcessor& processorToShow)
-    : TavrelAudioProcessorEditor (processorToShow, BinaryData::getNamedResource)
+namespace wexla
+{
+WexlaEditor::WexlaEditor (WexlaProcessor& processorToShow)
+    : WexlaEditor (processorToShow, BinaryData::getNamedResource)
 {
 }
 
-TavrelAudioProcessorEditor::TavrelAudioProcessorEditor (TavrelAudioProcessor& processorToShow, const ResourceLookup& resourceLookup)
+WexlaEditor::WexlaEditor (WexlaProcessor& processorToShow, const ResourceLookup& resourceLookup)
     : AudioProcessorEditor (processorToShow),
       lookup (resourceLookup),
       scraperView (resourceLookup),
@@ -63,29 +65,29 @@ TavrelAudioProcessorEditor::TavrelAudioProcessorEditor (TavrelAudioProcessor& pr
     });
 }
 
-TavrelAudioProcessorEditor::~TavrelAudioProcessorEditor()
+WexlaEditor::~WexlaEditor()
 {
     audioProcessor.removeChangeListener (this);
     SharedFonts::release();
 }
 
-juce::Point<float> TavrelAudioProcessorEditor::getContentOrigin() const noexcept
+juce::Point<float> WexlaEditor::getContentOrigin() const noexcept
 {
     return { (float) (getWidth() * 0.5 - designWidth * 0.5), (float) (getHeight() * 0.5 - designHeight * 0.5) };
 }
 
-juce::String TavrelAudioProcessorEditor::imageResourceName (const juce::String& baseName, double displayScale)
+juce::String WexlaEditor::imageResourceName (const juce::String& baseName, double displayScale)
 {
     return baseName + (displayScale > 1.0 ? "2x_png" : "_png");
 }
 
-EmbeddedPicture TavrelAudioProcessorEditor::findPicture (const juce::String& baseName) const
+EmbeddedPicture WexlaEditor::findPicture (const juce::String& baseName) const
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     return { lookup, imageResourceName (baseName, display != nullptr ? display->scale : 1.0) };
 }
 
-void TavrelAudioProcessorEditor::paint (juce::Graphics& g)
+void WexlaEditor::paint (juce::Graphics& g)
 {
     const auto origin = getContentOrigin();
 
@@ -98,7 +100,7 @@ void TavrelAudioProcessorEditor::paint (juce::Graphics& g)
         g.drawImage (helpImage.get(), { origin.x + 20.0f, origin.y + 222.0f, 212.0f, 86.0f }, juce::RectanglePlacement::stretchToFit);
 }
 
-void TavrelAudioProcessorEditor::resized()
+void WexlaEditor::resized()
 {
     const auto origin = getContentOrigin();
     const auto place = [origin] (juce::Component& child, float x, float y, int width, int height)
@@ -115,7 +117,7 @@ void TavrelAudioProcessorEditor::resized()
     snow.setBounds (19, 0, Snow::designWidth, Snow::designHeight);
 }
 
-void TavrelAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
+void WexlaEditor::mouseDown (const juce::MouseEvent&)
 {
     if (! helpVisible)
         return;
@@ -124,7 +126,7 @@ void TavrelAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
     repaint();
 }
 
-void TavrelAudioProcessorEditor::tick()
+void WexlaEditor::tick()
 {
     scraperView.update (audioProcessor.getInstrument().isHoldNoteOn() || audioProcessor.getInstrument().getHeldNotes() != 0);
 
@@ -134,18 +136,18 @@ void TavrelAudioProcessorEditor::tick()
     holdSwitch.setSwitchedOn (isHoldNoteParameterOn());
 }
 
-void TavrelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+void WexlaEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     tick();
 }
 
-void TavrelAudioProcessorEditor::buttonClicked (QVButton&)
+void WexlaEditor::buttonClicked (PictureButton&)
 {
     helpVisible = ! helpVisible;
     repaint();
 }
 
-void TavrelAudioProcessorEditor::switchChanged (SwitchButton&, bool isOn)
+void WexlaEditor::switchChanged (SwitchButton&, bool isOn)
 {
     // A click is a user gesture, so hosts record it as one automation step.
     beginParameterGesture (holdNoteParameter);
@@ -153,59 +155,60 @@ void TavrelAudioProcessorEditor::switchChanged (SwitchButton&, bool isOn)
     endParameterGesture (holdNoteParameter);
 }
 
-juce::AudioProcessorParameter* TavrelAudioProcessorEditor::parameterAt (int index) const
+juce::AudioProcessorParameter* WexlaEditor::parameterAt (int index) const
 {
     // Out-of-range indices give null.
     return audioProcessor.getParameters()[index];
 }
 
-bool TavrelAudioProcessorEditor::isHoldNoteParameterOn() const
+bool WexlaEditor::isHoldNoteParameterOn() const
 {
     return getParameterValue (holdNoteParameter) > 0.5f;
 }
 
-void TavrelAudioProcessorEditor::setParameterValue (int index, float value)
+void WexlaEditor::setParameterValue (int index, float value)
 {
     if (auto* parameter = parameterAt (index))
         parameter->setValueNotifyingHost (value);
 }
 
-void TavrelAudioProcessorEditor::parameterHoverStarted (int) {}
-void TavrelAudioProcessorEditor::parameterHoverEnded (int) {}
-void TavrelAudioProcessorEditor::parameterFocusGained (int) {}
-void TavrelAudioProcessorEditor::parameterFocusLost (int) {}
-void TavrelAudioProcessorEditor::showParameterValue (int) {}
-void TavrelAudioProcessorEditor::hideParameterValue (int) {}
+void WexlaEditor::parameterHoverStarted (int) {}
+void WexlaEditor::parameterHoverEnded (int) {}
+void WexlaEditor::parameterFocusGained (int) {}
+void WexlaEditor::parameterFocusLost (int) {}
+void WexlaEditor::showParameterValue (int) {}
+void WexlaEditor::hideParameterValue (int) {}
 
-juce::String TavrelAudioProcessorEditor::getParameterName (int index) const
+juce::String WexlaEditor::getParameterName (int index) const
 {
     return juce::isPositiveAndBelow (index, numParameters) ? juce::String (kParameterInfo[(size_t) index].name) : juce::String();
 }
 
-juce::String TavrelAudioProcessorEditor::getParameterShortName (int index) const
+juce::String WexlaEditor::getParameterShortName (int index) const
 {
     return getParameterName (index);
 }
 
-float TavrelAudioProcessorEditor::getParameterDefault (int index) const
+float WexlaEditor::getParameterDefault (int index) const
 {
     return juce::isPositiveAndBelow (index, numParameters) ? kParameterInfo[(size_t) index].normalisedDefault() : 0.0f;
 }
 
-float TavrelAudioProcessorEditor::getParameterValue (int index) const
+float WexlaEditor::getParameterValue (int index) const
 {
     auto* parameter = parameterAt (index);
     return parameter != nullptr ? parameter->getValue() : 0.0f;
 }
 
-void TavrelAudioProcessorEditor::beginParameterGesture (int index)
+void WexlaEditor::beginParameterGesture (int index)
 {
     if (auto* parameter = parameterAt (index))
         parameter->beginChangeGesture();
 }
 
-void TavrelAudioProcessorEditor::endParameterGesture (int index)
+void WexlaEditor::endParameterGesture (int index)
 {
     if (auto* parameter = parameterAt (index))
         parameter->endChangeGesture();
 }
+} // namespace wexla

@@ -1,8 +1,10 @@
-#include "QVSampler.h"
+#include "ClickSampler.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace wexla
+{
 namespace
 {
 constexpr float recordingRate = 44100.0f;
@@ -250,7 +252,7 @@ void SamplerVoice::finish() noexcept
 }
 
 //==============================================================================
-QVSampler::QVSampler()
+ClickSampler::ClickSampler()
     : mixBuffer (new float[(size_t) mixBufferFrames * 2])
 {
     gains.fill (0.7f);
@@ -259,20 +261,20 @@ QVSampler::QVSampler()
     ownedSamples.reserve (1024);
 }
 
-QVSampler::~QVSampler() = default;
+ClickSampler::~ClickSampler() = default;
 
-void QVSampler::processMidiMessage (uint8_t status, uint8_t data1, uint8_t data2, int sampleOffset)
+void ClickSampler::processMidiMessage (uint8_t status, uint8_t data1, uint8_t data2, int sampleOffset)
 {
     if ((status & 0xF0) == 0x90 && data2 != 0)
         triggerClick (data1, data2, sampleOffset);
 }
 
-void QVSampler::triggerClick (int instrument, int slot, int sampleOffset)
+void ClickSampler::triggerClick (int instrument, int slot, int sampleOffset)
 {
     startVoice (instrument, slot, sampleOffset, selectVariant (instrument, slot));
 }
 
-QVSample* QVSampler::selectVariant (int instrument, int slot) noexcept
+Click* ClickSampler::selectVariant (int instrument, int slot) noexcept
 {
     if (instrument < 0 || instrument >= numInstruments || slot < 0 || slot >= SamplerInstrument::numSlots)
         return nullptr;
@@ -311,7 +313,7 @@ QVSample* QVSampler::selectVariant (int instrument, int slot) noexcept
     return inst.clicks[(size_t) slot][(size_t) v];
 }
 
-bool QVSampler::addSample (int instrument, int slot, std::unique_ptr<QVSample> sample)
+bool ClickSampler::addSample (int instrument, int slot, std::unique_ptr<Click> sample)
 {
     if (sample == nullptr || instrument < 0 || instrument >= numInstruments
         || slot < 0 || slot >= SamplerInstrument::numSlots)
@@ -330,7 +332,7 @@ bool QVSampler::addSample (int instrument, int slot, std::unique_ptr<QVSample> s
     return true;
 }
 
-SamplerVoice& QVSampler::findVoice() noexcept
+SamplerVoice& ClickSampler::findVoice() noexcept
 {
     // The first free voice from the cursor on; with all busy, the one started most recently.
     int taken = (voiceCursor + numVoices - 1) % numVoices;
@@ -348,7 +350,7 @@ SamplerVoice& QVSampler::findVoice() noexcept
     return voices[(size_t) taken];
 }
 
-void QVSampler::startVoice (int instrument, int slot, int sampleOffset, QVSample* sample)
+void ClickSampler::startVoice (int instrument, int slot, int sampleOffset, Click* sample)
 {
     auto& voice = findVoice();
 
@@ -412,7 +414,7 @@ void QVSampler::startVoice (int instrument, int slot, int sampleOffset, QVSample
     appendToList (voice);
 }
 
-void QVSampler::appendToList (SamplerVoice& voice) noexcept
+void ClickSampler::appendToList (SamplerVoice& voice) noexcept
 {
     voice.next = nullptr;
     if (voiceListHead == nullptr)
@@ -422,7 +424,7 @@ void QVSampler::appendToList (SamplerVoice& voice) noexcept
     voiceListTail = &voice;
 }
 
-void QVSampler::unlink (SamplerVoice& voice) noexcept
+void ClickSampler::unlink (SamplerVoice& voice) noexcept
 {
     SamplerVoice* previous = nullptr;
     for (auto* v = voiceListHead; v != nullptr; previous = v, v = v->next)
@@ -438,7 +440,7 @@ void QVSampler::unlink (SamplerVoice& voice) noexcept
     }
 }
 
-void QVSampler::renderBlock (int numSamples) noexcept
+void ClickSampler::renderBlock (int numSamples) noexcept
 {
     numSamples = std::clamp (numSamples, 0, mixBufferFrames);
     std::fill_n (mixBuffer.get(), 2 * numSamples, 0.0f);
@@ -456,7 +458,7 @@ void QVSampler::renderBlock (int numSamples) noexcept
     }
 }
 
-void QVSampler::removeFinishedVoices() noexcept
+void ClickSampler::removeFinishedVoices() noexcept
 {
     SamplerVoice* previous = nullptr;
     auto* voice = voiceListHead;
@@ -479,7 +481,7 @@ void QVSampler::removeFinishedVoices() noexcept
     voiceListTail = previous;
 }
 
-void QVSampler::stopAllVoices() noexcept
+void ClickSampler::stopAllVoices() noexcept
 {
     voiceListHead = voiceListTail = nullptr;
     for (auto& voice : voices)
@@ -489,7 +491,8 @@ void QVSampler::stopAllVoices() noexcept
     }
 }
 
-void QVSampler::setSampleRate (float newRate) noexcept
+void ClickSampler::setSampleRate (float newRate) noexcept
 {
     sampleRate = std::isfinite (newRate) ? std::clamp (newRate, lowestRate, highestRate) : recordingRate;
 }
+} // namespace wexla

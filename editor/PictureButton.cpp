@@ -1,41 +1,43 @@
-#include "QVButton.h"
+#include "PictureButton.h"
 
 #include "ClickRule.h"
 
-QVButton::QVButton() = default;
+namespace wexla
+{
+PictureButton::PictureButton() = default;
 
-QVButton::~QVButton() = default;
+PictureButton::~PictureButton() = default;
 
-void QVButton::setImage (const juce::Image& newImage)
+void PictureButton::setImage (const juce::Image& newImage)
 {
     image = newImage;
     repaint();
 }
 
-void QVButton::setImageSize (float width, float height) noexcept
+void PictureButton::setImageSize (float width, float height) noexcept
 {
     imageWidth = width;
     imageHeight = height;
 }
 
-void QVButton::setDelegate (Delegate* newDelegate) noexcept
+void PictureButton::setDelegate (Delegate* newDelegate) noexcept
 {
     delegate = newDelegate;
 }
 
-void QVButton::click()
+void PictureButton::click()
 {
     if (delegate != nullptr)
         delegate->buttonClicked (*this);
 }
 
-void QVButton::mouseDown (const juce::MouseEvent&)
+void PictureButton::mouseDown (const juce::MouseEvent&)
 {
     pressed = true;
     repaint();
 }
 
-void QVButton::mouseUp (const juce::MouseEvent& event)
+void PictureButton::mouseUp (const juce::MouseEvent& event)
 {
     pressed = false;
 
@@ -45,7 +47,7 @@ void QVButton::mouseUp (const juce::MouseEvent& event)
     repaint();
 }
 
-void QVButton::paint (juce::Graphics& g)
+void PictureButton::paint (juce::Graphics& g)
 {
     g.setOpacity (pressed ? 0.6f : 1.0f);
 
@@ -57,12 +59,13 @@ void QVButton::paint (juce::Graphics& g)
     g.drawImage (image, { x, y, imageWidth, imageHeight }, juce::RectanglePlacement::stretchToFit);
 }
 
-void QVButton::resized() {}
+void PictureButton::resized() {}
 
-std::unique_ptr<juce::AccessibilityHandler> QVButton::createAccessibilityHandler()
+std::unique_ptr<juce::AccessibilityHandler> PictureButton::createAccessibilityHandler()
 {
     return std::make_unique<juce::AccessibilityHandler> (
         *this,
         juce::AccessibilityRole::button,
         juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [this] { click(); }));
 }
+} // namespace wexla

@@ -5,10 +5,12 @@
 #include "../engine/LinearRamp.h"
 #include "PartitionedConvolver.h"
 
+namespace wexla
+{
 // The room path and the output stage. The block copy fills the two room buffers with the uncompressed
 // mix; process() convolves them in place with the room response and mixes them into the dry output:
 // out = (dry + room · roomGain) · outputGain, both gains ramped per block.
-class RoomStage
+class RoomAndOutput
 {
 public:
     // Samples per channel of the room buffers: the longest block process() accepts.
@@ -16,7 +18,7 @@ public:
 
     // A stereo WAV response; the bytes must outlive this object. Until prepare() the room passes its
     // input through; so does it for bytes that are no audio file.
-    RoomStage (const void* impulseResponseWav, size_t numBytes);
+    RoomAndOutput (const void* impulseResponseWav, size_t numBytes);
 
     // Message thread or audio thread while stopped: takes the response for the rate and block size from
     // the process's kernels (ConvolutionKernel::forRoom), building it if no other room has, and
@@ -55,5 +57,6 @@ private:
     juce::AudioBuffer<float> roomBuffers { 2, roomBufferSize };
     LinearRamp outputGain, roomGain;
 
-    JUCE_DECLARE_NON_COPYABLE (RoomStage)
+    JUCE_DECLARE_NON_COPYABLE (RoomAndOutput)
 };
+} // namespace wexla

@@ -1,9 +1,11 @@
-#include "TavrelAudioProcessor.h"
+#include "WexlaProcessor.h"
 
 #include "StateFormat.h"
-#include "editor/TavrelAudioProcessorEditor.h"
+#include "editor/WexlaEditor.h"
 
-TavrelAudioProcessor::TavrelAudioProcessor()
+namespace wexla
+{
+WexlaProcessor::WexlaProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     for (const auto& info : kParameterInfo)
@@ -19,19 +21,19 @@ TavrelAudioProcessor::TavrelAudioProcessor()
     }
 }
 
-TavrelAudioProcessor::~TavrelAudioProcessor() = default;
+WexlaProcessor::~WexlaProcessor() = default;
 
-const juce::String TavrelAudioProcessor::getName() const { return "Wexla"; }
+const juce::String WexlaProcessor::getName() const { return "Wexla"; }
 
-void TavrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+void WexlaProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     instrument.setParameters (currentParameters());
     instrument.prepare (sampleRate, samplesPerBlock);
 }
 
-void TavrelAudioProcessor::releaseResources() {}
+void WexlaProcessor::releaseResources() {}
 
-void TavrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void WexlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const auto numChannels = buffer.getNumChannels();
     const auto numSamples = buffer.getNumSamples();
@@ -47,26 +49,26 @@ void TavrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                         numSamples);
 }
 
-double TavrelAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool TavrelAudioProcessor::acceptsMidi() const { return true; }
-bool TavrelAudioProcessor::producesMidi() const { return false; }
-bool TavrelAudioProcessor::isMidiEffect() const { return false; }
+double WexlaProcessor::getTailLengthSeconds() const { return 0.0; }
+bool WexlaProcessor::acceptsMidi() const { return true; }
+bool WexlaProcessor::producesMidi() const { return false; }
+bool WexlaProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* TavrelAudioProcessor::createEditor() { return new TavrelAudioProcessorEditor (*this); }
-bool TavrelAudioProcessor::hasEditor() const { return true; }
+juce::AudioProcessorEditor* WexlaProcessor::createEditor() { return new WexlaEditor (*this); }
+bool WexlaProcessor::hasEditor() const { return true; }
 
-int TavrelAudioProcessor::getNumPrograms() { return 1; }
-int TavrelAudioProcessor::getCurrentProgram() { return 0; }
-void TavrelAudioProcessor::setCurrentProgram (int) {}
-const juce::String TavrelAudioProcessor::getProgramName (int) { return {}; }
-void TavrelAudioProcessor::changeProgramName (int, const juce::String&) {}
+int WexlaProcessor::getNumPrograms() { return 1; }
+int WexlaProcessor::getCurrentProgram() { return 0; }
+void WexlaProcessor::setCurrentProgram (int) {}
+const juce::String WexlaProcessor::getProgramName (int) { return {}; }
+void WexlaProcessor::changeProgramName (int, const juce::String&) {}
 
-float TavrelAudioProcessor::getParameterValue (int index) const
+float WexlaProcessor::getParameterValue (int index) const
 {
     return getParameters()[index]->getValue();
 }
 
-Parameters TavrelAudioProcessor::currentParameters() const
+Parameters WexlaProcessor::currentParameters() const
 {
     Parameters::Values values;
     for (int i = 0; i < numParameters; ++i)
@@ -75,7 +77,7 @@ Parameters TavrelAudioProcessor::currentParameters() const
     return Parameters::fromValues (values);
 }
 
-void TavrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+void WexlaProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     StateFormat::Values values;
     for (int i = 0; i < numParameters; ++i)
@@ -84,7 +86,7 @@ void TavrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     StateFormat::append (destData, values);
 }
 
-void TavrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+void WexlaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto values = StateFormat::read (data, sizeInBytes);
     if (! values)
@@ -99,12 +101,14 @@ void TavrelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     sendChangeMessage();
 }
 
-bool TavrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+bool WexlaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.outputBuses.size() > 0 && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
+} // namespace wexla
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new TavrelAudioProcessor();
+    return new wexla::WexlaProcessor();
 }

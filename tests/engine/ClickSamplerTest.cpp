@@ -4,15 +4,17 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/QVSampler.h"
+#include "engine/ClickSampler.h"
 #include "support/AllocationCounter.h"
 #include "support/TestClicks.h"
+
+using namespace wexla;
 
 namespace
 {
 struct SamplerFixture : ::testing::Test
 {
-    std::unique_ptr<QVSampler> sampler = std::make_unique<QVSampler>();
+    std::unique_ptr<ClickSampler> sampler = std::make_unique<ClickSampler>();
 
     // Renders a block and returns its left channel.
     std::vector<float> render (int numSamples)
@@ -34,17 +36,17 @@ struct SamplerFixture : ::testing::Test
     }
 
     // Files copies of a record into a slot as its variants, each told apart by its frame count.
-    void fillSlot (int instrument, int slot, const QVSample& record, int variants)
+    void fillSlot (int instrument, int slot, const Click& record, int variants)
     {
         for (int i = 0; i < variants; ++i)
         {
-            auto copy = std::make_unique<QVSample> (record);
+            auto copy = std::make_unique<Click> (record);
             copy->numFrames = record.numFrames - i;
             ASSERT_TRUE (sampler->addSample (instrument, slot, std::move (copy)));
         }
     }
 
-    int variantOf (const QVSample* picked, const QVSample& record) const { return record.numFrames - picked->numFrames; }
+    int variantOf (const Click* picked, const Click& record) const { return record.numFrames - picked->numFrames; }
 };
 
 TEST_F (SamplerFixture, AVoiceStartedAtOffsetKIsSilentBeforeKAndPlaysOneFrameLate)
@@ -205,7 +207,7 @@ TEST_F (SamplerFixture, StoppingAllVoicesSilencesThemAndFreesThePool)
 TEST_F (SamplerFixture, PlainRecordsInterpolateWithoutEnvelope)
 {
     std::vector<int16_t> pcm { 0, 3276, 6553, 9830, 13107, 16383, 19660 };
-    QVSample plain;
+    Click plain;
     plain.pcm = pcm.data();
     plain.numFrames = (int32_t) pcm.size();
     sampler->setSampleRate (88200.0f); // rate 0.5
@@ -238,9 +240,9 @@ TEST_F (SamplerFixture, StartingAndRenderingVoicesAllocatesNothing)
 TEST_F (SamplerFixture, UnusableRecordsStartNothing)
 {
     TestClick click (TestClick::ramp (100));
-    QVSample noEntry = click.record;
+    Click noEntry = click.record;
     noEntry.entry = nullptr;
-    QVSample tooManyChannels = click.record;
+    Click tooManyChannels = click.record;
     tooManyChannels.numChannels = 3;
 
     sampler->startVoice (1, 1, 0, &noEntry);
