@@ -178,7 +178,7 @@ public:
 
 private:
     juce::dsp::Convolution convolution { juce::dsp::Convolution::NonUniform { 2048 } };
-    juce::AudioBuffer<float> roomBuffers { 2, RoomAndOutput::roomBufferSize };
+    juce::AudioBuffer<float> roomBuffers { 2, wexla::maxBlockSize };
     int blockSize = 0;
 };
 

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../common/LittleEndian.h"
+
 namespace wexla
 {
-namespace
-{
-    uint32_t readLittleEndian32 (const uint8_t* p) noexcept
-    {
-        return (uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24);
-    }
-}
-
 ClickArchive::ClickArchive (const void* archiveData, size_t archiveSize)
     : source (static_cast<const uint8_t*> (archiveData)),
       size (archiveData != nullptr ? archiveSize : 0)

@@ -5,19 +5,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "../common/LittleEndian.h"
 #include "../engine/ClickSampler.h"
 #include "ClickArchive.h"
 
 namespace wexla
 {
-namespace
-{
-uint32_t readLittleEndian32 (const uint8_t* bytes)
-{
-    return (uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16) | ((uint32_t) bytes[3] << 24);
-}
-} // namespace
-
 int loadClickBank (const ClickArchive& archive, ClickSampler& sampler, const ClickBankGeometry& geometry)
 {
     int loaded = 0;

@@ -36,9 +36,7 @@ Compressor::Compressor()
     for (int i = 0; i < numStages; ++i)
     {
         const auto& s = stageSettings[i];
-        stages[i] = BandCompressor::create();
-        BandCompressor::configure (*stages[i], (int32_t) initialRate, s.filterFrequency, 1.0f, 0.0f,
-                                   s.kneeWidth, s.attackTime, s.releaseTime);
+        stages[i].configure ((int32_t) initialRate, s.filterFrequency, 1.0f, 0.0f, s.kneeWidth, s.attackTime, s.releaseTime);
     }
 
     for (auto& crossover : crossovers)
@@ -47,12 +45,6 @@ Compressor::Compressor()
     compression.target = 1.0f;
     compression.snap (compressionRampLength);
     updateBandSettings (1.0f);
-}
-
-Compressor::~Compressor()
-{
-    for (auto* stage : stages)
-        BandCompressor::destroy (stage);
 }
 
 void Compressor::prepare (float rate) noexcept
@@ -66,8 +58,8 @@ void Compressor::prepare (float rate) noexcept
         for (auto& crossover : crossovers)
             crossover.setSampleRate (rate);
 
-        for (auto* stage : stages)
-            BandCompressor::setSampleRate (*stage, (int32_t) rate);
+        for (auto& stage : stages)
+            stage.setSampleRate ((int32_t) rate);
     }
 
     compression.snap (compressionRampLength);
@@ -76,11 +68,8 @@ void Compressor::prepare (float rate) noexcept
 
 void Compressor::setCompression (float v) noexcept
 {
-    // Written so that NaN counts as 0.
-    const auto value = v > 0.0f ? std::min (v, 1.0f) : 0.0f;
-
     compression.rampLength = compressionRampLength;
-    compression.setTarget (0.2f + 0.8f * value);
+    compression.setTarget (0.2f + 0.8f * v);
     updateBandSettings (compression.currentValue);
 }
 
@@ -95,9 +84,7 @@ void Compressor::updateBandSettings (float amount) noexcept
     for (int i = 0; i < numStages; ++i)
     {
         const auto& s = stageSettings[i];
-        BandCompressor::setThresholdAndRatio (*stages[i],
-                                              48.0f * (s.thresholdScale * u) - 48.0f,
-                                              1.0f + 19.0f * (s.ratioTop - s.ratioSlope * u));
+        stages[i].setThresholdAndRatio (48.0f * (s.thresholdScale * u) - 48.0f, 1.0f + 19.0f * (s.ratioTop - s.ratioSlope * u));
     }
 }
 
@@ -113,15 +100,15 @@ void Compressor::processSample (float& left, float& right) noexcept
     float midL = (float) (l.mid * drive), midR = (float) (r.mid * drive);
     float highL = (float) (l.high * drive), highR = (float) (r.high * drive);
 
-    BandCompressor::process (*stages[lowStage], lowL, lowR);
-    BandCompressor::process (*stages[midStage], midL, midR);
-    BandCompressor::process (*stages[highStage], highL, highR);
+    stages[lowStage].process (lowL, lowR);
+    stages[midStage].process (midL, midR);
+    stages[highStage].process (highL, highR);
 
     const auto preMaster = 1.0f + amount;
     auto sumL = (float) ((double) lowL + midWeight * midL + highWeight * highL) * preMaster;
     auto sumR = (float) ((double) lowR + midWeight * midR + highWeight * highR) * preMaster;
 
-    BandCompressor::process (*stages[masterStage], sumL, sumR);
+    stages[masterStage].process (sumL, sumR);
 
     const auto postMaster = 1.0f - 0.5f * amount;
     left = sumL * postMaster;
@@ -197,7 +184,7 @@ Compressor::State Compressor::captureState() const noexcept
 {
     State s { { crossovers[0], crossovers[1] }, {} };
     for (int i = 0; i < numStages; ++i)
-        s.stages[i] = { stages[i]->x1, stages[i]->x2, stages[i]->y1, stages[i]->y2, stages[i]->envelope };
+        s.stages[i] = { stages[i].x1, stages[i].x2, stages[i].y1, stages[i].y2, stages[i].envelope };
     return s;
 }
 

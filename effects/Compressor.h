@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../engine/LinearRamp.h"
+#include "../common/LinearRamp.h"
 #include "BandCompressor.h"
 #include "Crossover.h"
 
@@ -24,13 +24,12 @@ public:
     static constexpr int compressionRampLength = 256;
 
     Compressor();
-    virtual ~Compressor();
 
     // Re-initialises filters and stages only when the rate moves by more than 1 Hz; snaps the
     // compression amount to its target in any case. The rate is first made safe (EffectLimits.h).
     void prepare (float rate) noexcept;
 
-    // Once per block: v is the "Compression" value, 0 to 1.
+    // Once per block: v is the "Compression" value, 0 to 1 (the instrument's Parameters keep it there).
     void setCompression (float v) noexcept;
 
     // Sets thresholds, ratios and make-up gains of all four stages for a compression amount of 0.2 to 1.
@@ -56,7 +55,7 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     const LinearRamp& getCompressionRamp() const noexcept { return compression; }
     const Crossover& getCrossover (int channel) const noexcept { return crossovers[channel & 1]; }
-    const BandCompressor& getStage (Stage stage) const noexcept { return *stages[stage]; }
+    const BandCompressor& getStage (Stage stage) const noexcept { return stages[stage]; }
 
 private:
     struct StageState
@@ -77,7 +76,7 @@ private:
     float sampleRate = 44100.0f;
     Crossover crossovers[2];
     LinearRamp compression;
-    BandCompressor* stages[numStages] {};
+    BandCompressor stages[numStages];
 
     // The amount the stages were last set for; settings depend on nothing else.
     float settingsAmount = -1.0f;

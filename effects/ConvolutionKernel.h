@@ -57,16 +57,16 @@ public:
     // A kernel that leaves its input unchanged.
     ConvolutionKernel();
 
-    // The room response from the WAV bytes at the rate, for blocks of up to maxBlockSize samples: shared
+    // The room response from the WAV bytes at the rate, for blocks of up to maximumBlockSize samples: shared
     // by the whole process while any convolver holds it (and the latest one also while none does, for
     // hosts that delete an instance before they make the next).
     // Message thread; may build the kernel (decoding, resampling, transforming) under a lock.
     static std::shared_ptr<const ConvolutionKernel> forRoom (const void* wavData, size_t numBytes, double sampleRate,
-                                                             int maxBlockSize);
+                                                             int maximumBlockSize);
 
     // The largest power of two not above the block size, within 16 to 128: every block of that size then
     // runs the same work.
-    static int tickSizeFor (int maxBlockSize) noexcept;
+    static int tickSizeFor (int maximumBlockSize) noexcept;
 
     bool passesThrough = false;
     int tickSize = 16;

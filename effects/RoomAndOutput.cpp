@@ -11,14 +11,8 @@ namespace
 {
     constexpr int32_t preparedRampLength = 256;
 
-    // Written so that NaN counts as 0.
-    float parameterValue (float v) noexcept
-    {
-        return v > 0.0f ? std::min (v, 1.0f) : 0.0f;
-    }
-
-    float outputGainFor (float outputLevel) noexcept { return 2.0f * parameterValue (outputLevel); }
-    float roomGainFor (float roomLevel) noexcept { return 4.0f * parameterValue (roomLevel); }
+    float outputGainFor (float outputLevel) noexcept { return 2.0f * outputLevel; }
+    float roomGainFor (float roomLevel) noexcept { return 4.0f * roomLevel; }
 }
 
 RoomAndOutput::RoomAndOutput (const void* impulseResponseWav, size_t numBytes)
@@ -27,10 +21,10 @@ RoomAndOutput::RoomAndOutput (const void* impulseResponseWav, size_t numBytes)
     roomBuffers.clear();
 }
 
-void RoomAndOutput::prepare (double rate, int maxBlockSize, float outputLevel, float roomLevel)
+void RoomAndOutput::prepare (double rate, int maximumBlockSize, float outputLevel, float roomLevel)
 {
     convolution.prepare (ConvolutionKernel::forRoom (responseWav, responseBytes, safeSampleRate (rate),
-                                                     std::clamp (maxBlockSize, 1, roomBufferSize)));
+                                                     std::clamp (maximumBlockSize, 1, maxBlockSize)));
 
     outputGain.setTarget (outputGainFor (outputLevel));
     outputGain.snap (preparedRampLength);
@@ -50,7 +44,7 @@ void RoomAndOutput::setBlockParameters (int numSamples, float outputLevel, float
 
 void RoomAndOutput::process (float* outLeft, float* outRight, int numSamples) noexcept
 {
-    const auto n = std::clamp (numSamples, 0, roomBufferSize);
+    const auto n = std::clamp (numSamples, 0, maxBlockSize);
     auto* roomLeft = roomBuffers.getWritePointer (0);
     auto* roomRight = roomBuffers.getWritePointer (1);
 
@@ -92,7 +86,7 @@ bool RoomAndOutput::isAsleep() const noexcept
 
 void RoomAndOutput::processSilence (float* outLeft, float* outRight, int numSamples, float dryLeft, float dryRight) noexcept
 {
-    const auto n = std::clamp (numSamples, 0, roomBufferSize);
+    const auto n = std::clamp (numSamples, 0, maxBlockSize);
     convolution.skipSilence (n);
 
     // The sleeping convolution gives +0, and the products are those of process().

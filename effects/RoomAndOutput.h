@@ -2,7 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "../engine/LinearRamp.h"
+#include "../common/BlockSize.h"
+#include "../common/LinearRamp.h"
 #include "PartitionedConvolver.h"
 
 namespace wexla
@@ -13,9 +14,6 @@ namespace wexla
 class RoomAndOutput
 {
 public:
-    // Samples per channel of the room buffers: the longest block process() accepts.
-    static constexpr int roomBufferSize = 10000;
-
     // A stereo WAV response; the bytes must outlive this object. Until prepare() the room passes its
     // input through; so does it for bytes that are no audio file.
     RoomAndOutput (const void* impulseResponseWav, size_t numBytes);
@@ -23,12 +21,13 @@ public:
     // Message thread or audio thread while stopped: takes the response for the rate and block size from
     // the process's kernels (ConvolutionKernel::forRoom), building it if no other room has, and
     // allocates this room's convolution state.
-    void prepare (double rate, int maxBlockSize, float outputLevel, float roomLevel);
+    void prepare (double rate, int maximumBlockSize, float outputLevel, float roomLevel);
 
-    // Once per block, before process(): a changed level ramps over exactly numSamples samples.
+    // Once per block, before process(): a changed level ramps over exactly numSamples samples. Levels
+    // are 0 to 1, as the instrument's Parameters keep them, here and in prepare().
     void setBlockParameters (int numSamples, float outputLevel, float roomLevel) noexcept;
 
-    // Channel 0 is left, 1 right; roomBufferSize samples each.
+    // Channel 0 is left, 1 right; maxBlockSize samples each.
     float* getRoomBuffer (int channel) noexcept { return roomBuffers.getWritePointer (channel & 1); }
 
     void process (float* outLeft, float* outRight, int numSamples) noexcept;
@@ -54,7 +53,7 @@ private:
     const void* responseWav;
     size_t responseBytes;
     PartitionedConvolver convolution;
-    juce::AudioBuffer<float> roomBuffers { 2, roomBufferSize };
+    juce::AudioBuffer<float> roomBuffers { 2, maxBlockSize };
     LinearRamp outputGain, roomGain;
 
     JUCE_DECLARE_NON_COPYABLE (RoomAndOutput)

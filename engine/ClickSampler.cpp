@@ -253,7 +253,7 @@ void SamplerVoice::finish() noexcept
 
 //==============================================================================
 ClickSampler::ClickSampler()
-    : mixBuffer (new float[(size_t) mixBufferFrames * 2])
+    : mixBuffer (new float[(size_t) maxBlockSize * 2])
 {
     gains.fill (0.7f);
     pitchRatios.fill (1.0f);
@@ -442,7 +442,7 @@ void ClickSampler::unlink (SamplerVoice& voice) noexcept
 
 void ClickSampler::renderBlock (int numSamples) noexcept
 {
-    numSamples = std::clamp (numSamples, 0, mixBufferFrames);
+    numSamples = std::clamp (numSamples, 0, maxBlockSize);
     std::fill_n (mixBuffer.get(), 2 * numSamples, 0.0f);
 
     auto* const head = voiceListHead;

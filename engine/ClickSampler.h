@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "../common/BlockSize.h"
 #include "ClickStreamDecoder.h"
 #include "ClickPlayer.h"
 #include "Click.h"
@@ -85,7 +86,6 @@ class ClickSampler : public ClickPlayer
 public:
     static constexpr int numInstruments = 128;
     static constexpr int numVoices = 64;
-    static constexpr int mixBufferFrames = 16384;
 
     ClickSampler();
     ~ClickSampler() override;

@@ -11,7 +11,7 @@ Instrument::Instrument() : Instrument (Options {}) {}
 Instrument::Instrument (Options options)
     : archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize),
       room (BinaryData::room_wav, (size_t) BinaryData::room_wavSize),
-      spareChannels (new float[(size_t) maxSliceSize * 2])
+      spareChannels (new float[(size_t) maxBlockSize * 2])
 {
     loadClickBank (archive, sampler, bankGeometry);
     compressor.setRestAllowed (options.sleepAllowed);
@@ -22,7 +22,7 @@ Instrument::~Instrument() = default;
 
 void Instrument::prepare (double sampleRate, int maximumBlockSize)
 {
-    room.prepare (sampleRate, std::clamp (maximumBlockSize, 1, maxSliceSize), parameters.outputLevel, parameters.roomLevel);
+    room.prepare (sampleRate, std::clamp (maximumBlockSize, 1, maxBlockSize), parameters.outputLevel, parameters.roomLevel);
     performance.prepare();
     sampler.setSampleRate ((float) sampleRate);
     sampler.stopAllVoices();
@@ -35,12 +35,12 @@ void Instrument::process (const juce::MidiBuffer& midi, float* left, float* righ
     numSamples = std::max (numSamples, 0);
 
     // Long blocks run as consecutive slices; a block of 0 samples is one empty slice.
-    for (int start = 0; start < numSamples || start == 0; start += maxSliceSize)
+    for (int start = 0; start < numSamples || start == 0; start += maxBlockSize)
     {
-        const auto length = std::min (maxSliceSize, numSamples - start);
+        const auto length = std::min (maxBlockSize, numSamples - start);
         processSlice (midi, start,
                       left != nullptr ? left + start : spareChannels.get(),
-                      right != nullptr ? right + start : spareChannels.get() + maxSliceSize,
+                      right != nullptr ? right + start : spareChannels.get() + maxBlockSize,
                       length);
 
         if (numSamples == 0)

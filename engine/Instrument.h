@@ -21,9 +21,6 @@ namespace wexla
 class Instrument
 {
 public:
-    // Blocks longer than this are processed in consecutive slices of at most this many samples.
-    static constexpr int maxSliceSize = ScrapePerformance::maxBlockSize;
-
     struct Options
     {
         // On, the compressor and the room rest while silence changes nothing; off, every sample is

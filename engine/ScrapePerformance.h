@@ -7,7 +7,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "LinearRamp.h"
+#include "../common/BlockSize.h"
+#include "../common/LinearRamp.h"
 
 namespace wexla
 {
@@ -19,8 +20,6 @@ class ClickPlayer;
 class ScrapePerformance
 {
 public:
-    static constexpr int maxBlockSize = 10000;
-
     ScrapePerformance (int numPressures, int numClicks);
 
     // Restarts the sample clock; the next position event moves the stick without a ramp.

@@ -244,15 +244,15 @@ TEST (RoomAndOutputTest, BlocksLongerThanPreparedAreConvolvedInSlices)
 
 TEST (RoomAndOutputTest, NeverWritesBeyondTheRoomBufferLength)
 {
-    RoomRig rig (ImpulseResponseWav::unitImpulse (64, 44100), RoomAndOutput::roomBufferSize);
+    RoomRig rig (ImpulseResponseWav::unitImpulse (64, 44100), wexla::maxBlockSize);
     rig.prepare (0.25f, 0.0f);
 
-    std::vector<float> left (RoomAndOutput::roomBufferSize + 500, 1.0f), right (left);
+    std::vector<float> left (wexla::maxBlockSize + 500, 1.0f), right (left);
     rig.stage.setBlockParameters ((int) left.size(), 0.25f, 0.0f);
     rig.stage.process (left.data(), right.data(), (int) left.size());
 
-    EXPECT_EQ (left[RoomAndOutput::roomBufferSize - 1], 0.5f);
-    EXPECT_EQ (left[RoomAndOutput::roomBufferSize], 1.0f);
+    EXPECT_EQ (left[wexla::maxBlockSize - 1], 0.5f);
+    EXPECT_EQ (left[wexla::maxBlockSize], 1.0f);
     EXPECT_EQ (right.back(), 1.0f);
 }
 
@@ -290,14 +290,14 @@ TEST (RoomAndOutputTest, ProcessingTheEmbeddedRoomAllocatesNothing)
     rig.rate = 48000.0;
     rig.prepare (0.5f, 0.5f);
 
-    std::vector<float> left (RoomAndOutput::roomBufferSize, 0.1f), right (left);
+    std::vector<float> left (wexla::maxBlockSize, 0.1f), right (left);
     juce::Random random (6);
 
     AllocationCounter::Scope scope;
     for (int block = 0; block < 200; ++block)
     {
         // Blocks of any length, beyond the prepared one too; sound, then silence for the room to rest.
-        const auto numSamples = 1 + random.nextInt (RoomAndOutput::roomBufferSize);
+        const auto numSamples = 1 + random.nextInt (wexla::maxBlockSize);
         const auto level = block < 50 ? 0.5f : 0.0f;
         for (int channel = 0; channel < 2; ++channel)
             for (int n = 0; n < numSamples; ++n)

@@ -149,7 +149,7 @@ TEST_F (InstrumentFixture, LongBlocksPlayLikeShortOnes)
         return out;
     };
 
-    ASSERT_LT (Instrument::maxSliceSize, 12000);
+    ASSERT_LT (maxBlockSize, 12000);
     const auto reference = play (500);
     ASSERT_GT (peakOf (reference, 11000), 0.01f); // the sweep back and the note are heard
     for (int blockSize : { 1, 64, 12000, 24000 })

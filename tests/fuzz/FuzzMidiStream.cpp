@@ -18,11 +18,11 @@ using namespace wexla;
 
 namespace
 {
-constexpr int maxBlockSize = 16384;
+constexpr int maxHostBlockSize = 16384;
 // Enough for one block of the largest size: what the fuzzer varies is the events, sizes and rates,
 // and every further sample only costs time. Preparing at a new rate resamples the room, the dearest
 // step of all, so an input gets two.
-constexpr int64_t maxSamplesPerInput = maxBlockSize;
+constexpr int64_t maxSamplesPerInput = maxHostBlockSize;
 constexpr int maxPreparationsPerInput = 2;
 constexpr double startRate = 48000.0;
 constexpr int startBlockSize = 512;
@@ -65,7 +65,7 @@ struct RunningInstance
 {
     Instrument instrument;
     Parameters::Values parameterValues;
-    juce::AudioBuffer<float> buffer { 2, maxBlockSize };
+    juce::AudioBuffer<float> buffer { 2, maxHostBlockSize };
     juce::MidiBuffer midi;
     double rate = 0.0;
     int blockSize = 0;
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         {
             // Re-preparation at any rate in range, with any block size the host may announce.
             const auto rate = (double) input.range (8000, 383999) + input.byte() / 256.0;
-            const auto announced = (int) input.range (0, maxBlockSize);
+            const auto announced = (int) input.range (0, maxHostBlockSize);
             if (++preparations <= maxPreparationsPerInput)
                 running.prepare (rate, announced);
             continue;
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         }
 
         // A block: its size, then events at positions inside and outside it, of up to 16 raw bytes.
-        const auto numSamples = (int) input.range (0, maxBlockSize);
+        const auto numSamples = (int) input.range (0, maxHostBlockSize);
         const auto numEvents = input.byte() % 48;
         running.midi.clear();
         for (int e = 0; e < numEvents && input.remaining() > 0; ++e)
