@@ -30,8 +30,6 @@ public:
     // The number of rows, or 0 when the header or the tables do not fit in the archive.
     uint32_t getNumEntries() const noexcept { return numEntries; }
 
-    size_t getSize() const noexcept { return size; }
-
 private:
     const char* nameField (uint32_t row) const noexcept;
     uint32_t readTable (size_t tableStart, uint32_t row) const noexcept;

@@ -40,7 +40,6 @@ int loadClickBank (const ClickArchive& archive, ClickSampler& sampler, const Cli
                 sample->entrySize = size;
                 sample->numFrames = (int32_t) std::min<uint32_t> (readLittleEndian32 (entry + 8), INT32_MAX);
                 sample->numChannels = entry[14];
-                sample->peak = 0;
 
                 const auto instrument = geometry.numPressures * (stick - 1) + pressure;
                 if (sampler.addSample (instrument, click, std::move (sample)))

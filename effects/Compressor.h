@@ -53,7 +53,6 @@ public:
     float restingOutput (int channel) const noexcept { return channel == 0 ? restingLeft : restingRight; }
 
     float getSampleRate() const noexcept { return sampleRate; }
-    const LinearRamp& getCompressionRamp() const noexcept { return compression; }
     const Crossover& getCrossover (int channel) const noexcept { return crossovers[channel & 1]; }
     const BandCompressor& getStage (Stage stage) const noexcept { return stages[stage]; }
 

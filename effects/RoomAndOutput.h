@@ -43,9 +43,6 @@ public:
     // dry sample equal to dryLeft and dryRight: the output is two constants.
     void processSilence (float* outLeft, float* outRight, int numSamples, float dryLeft, float dryRight) noexcept;
 
-    const LinearRamp& getOutputGain() const noexcept { return outputGain; }
-    const LinearRamp& getRoomGain() const noexcept { return roomGain; }
-
     // True while the room's input has been silent long enough that the convolution rests.
     bool isConvolutionSleeping() const noexcept { return convolution.isSleeping(); }
 

@@ -14,6 +14,5 @@ struct Click
     const int16_t* pcm = nullptr;   // plain interleaved samples when not encoded
     int32_t numFrames = 0;
     int32_t numChannels = 1;
-    int32_t peak = 0; // frame at which the envelope reaches its top
 };
 } // namespace wexla

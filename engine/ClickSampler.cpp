@@ -9,44 +9,16 @@ namespace
 {
 constexpr float recordingRate = 44100.0f;
 
+// Every voice plays at this gain, leaving headroom for the voices that overlap.
+constexpr float voiceGain = 0.7f;
+
 // Host rates outside this range are taken as its nearer end, so a voice's step stays finite.
 constexpr float lowestRate = 1000.0f;
 constexpr float highestRate = 4.0e6f;
 } // namespace
 
 //==============================================================================
-void SamplerVoice::renderFrame (float out[2]) noexcept
-{
-    out[0] = out[1] = 0.0f;
-
-    if (! active)
-        return;
-
-    if (delay > 0)
-    {
-        --delay;
-        return;
-    }
-
-    if (hasEnded())
-    {
-        finish();
-        return;
-    }
-
-    if (sample->encoded)
-        renderEncoded (out);
-    else
-        renderPlain (out);
-
-    if (sample->numChannels == 1)
-        out[1] = out[0];
-
-    if (hasEnded())
-        finish();
-}
-
-void SamplerVoice::renderInto (float* mix, int numSamples, float leftGain, float rightGain) noexcept
+void SamplerVoice::renderInto (float* mix, int numSamples) noexcept
 {
     if (! active)
         return;
@@ -56,9 +28,9 @@ void SamplerVoice::renderInto (float* mix, int numSamples, float leftGain, float
     delay -= i;
 
     if (sample->encoded && sample->numChannels == 1)
-        return renderEncodedInto<1> (mix, i, numSamples, leftGain, rightGain);
+        return renderEncodedInto<1> (mix, i, numSamples);
     if (sample->encoded && sample->numChannels == 2)
-        return renderEncodedInto<2> (mix, i, numSamples, leftGain, rightGain);
+        return renderEncodedInto<2> (mix, i, numSamples);
 
     const bool mono = sample->numChannels == 1;
 
@@ -79,8 +51,8 @@ void SamplerVoice::renderInto (float* mix, int numSamples, float leftGain, float
         if (mono)
             out[1] = out[0];
 
-        mix[2 * i] += leftGain * out[0] * gain;
-        mix[2 * i + 1] += rightGain * out[1] * gain;
+        mix[2 * i] += out[0] * gain;
+        mix[2 * i + 1] += out[1] * gain;
 
         if (hasEnded())
         {
@@ -91,19 +63,16 @@ void SamplerVoice::renderInto (float* mix, int numSamples, float leftGain, float
 }
 
 template <int channels>
-void SamplerVoice::renderEncodedInto (float* mix, int i, int numSamples, float leftGain, float rightGain) noexcept
+void SamplerVoice::renderEncodedInto (float* mix, int i, int numSamples) noexcept
 {
-    // renderEncoded and the finishing rule of renderFrame, in pieces: a scalar pass steps the read
+    // renderEncoded and the finishing rule of the generic loop, in pieces: a scalar pass steps the read
     // position and gathers the two frames around it, then a pass the compiler can vectorise applies
     // the same operations as renderEncoded, so every sample comes out to the bit as it would there.
     constexpr int pieceLength = 64;
     const auto end = (double) sample->numFrames - 2.0;
-    const auto peak = (double) sample->peak;
-    const auto tail = (float) (sample->numFrames - sample->peak);
-    const auto rise = (float) sample->peak;
+    const auto length = (float) sample->numFrames;
     const auto step = rate;
     const auto voiceGain = gain;
-    const auto exponent = curve;
     auto pos = position;
 
     // The frames in store: row 1 holds frame first, the last one is frame limit - 1.
@@ -138,25 +107,8 @@ void SamplerVoice::renderEncodedInto (float* mix, int i, int numSamples, float l
             frames[n] = f;
         }
 
-        if (peak <= 0.0)
-        {
-            // Positions never fall below 0, so the envelope only falls: one branch, vectorised.
-            for (int k = 0; k < n; ++k)
-                envelopes[k] = std::max (1.0f - (float) (positions[k] - peak) / tail, 0.0f);
-        }
-        else
-        {
-            for (int k = 0; k < n; ++k)
-            {
-                const auto d = (float) (positions[k] - peak);
-                const auto e = d >= 0.0f ? 1.0f - d / tail : (float) positions[k] / rise;
-                envelopes[k] = std::max (e, 0.0f);
-            }
-        }
-
-        if (exponent != 1.0f)
-            for (int k = 0; k < n; ++k)
-                envelopes[k] = std::pow (envelopes[k], exponent);
+        for (int k = 0; k < n; ++k)
+            envelopes[k] = std::max (1.0f - (float) positions[k] / length, 0.0f);
 
         auto* out = mix + 2 * i;
         for (int k = 0; k < n; ++k)
@@ -165,8 +117,8 @@ void SamplerVoice::renderEncodedInto (float* mix, int i, int numSamples, float l
             const auto g = envelopes[k];
             const auto left = (newest[0][k] * t + previous[0][k] * (1.0f - t)) * g;
             const auto right = channels == 2 ? (newest[1][k] * t + previous[1][k] * (1.0f - t)) * g : left;
-            out[2 * k] += leftGain * left * voiceGain;
-            out[2 * k + 1] += rightGain * right * voiceGain;
+            out[2 * k] += left * voiceGain;
+            out[2 * k + 1] += right * voiceGain;
         }
 
         i += n;
@@ -200,17 +152,12 @@ const float* SamplerVoice::decodedFrame (int frame) noexcept
     return chunk[frame - chunkStart + 1];
 }
 
-float SamplerVoice::envelope (float p) const noexcept
+float SamplerVoice::envelope() const noexcept
 {
-    // Rises from 0 to the peak frame, then falls to 0 at the end. Divided, not multiplied by a
-    // reciprocal: the compressor would carry the changed rounding into audible differences.
-    const auto peak = sample->peak;
-    const auto d = (float) (position - peak);
-    auto e = d >= 0.0f ? 1.0f - d / (float) (sample->numFrames - peak)
-                       : p / (float) peak;
-    // A step past the end would make the envelope negative, and a power of it undefined.
-    e = std::max (e, 0.0f);
-    return curve == 1.0f ? e : std::pow (e, curve);
+    // Falls from 1 at the start to 0 at the end; positions never fall below 0. Divided, not multiplied
+    // by a reciprocal: the compressor would carry the changed rounding into audible differences. A step
+    // past the end would make the envelope negative.
+    return std::max (1.0f - (float) position / (float) sample->numFrames, 0.0f);
 }
 
 void SamplerVoice::renderEncoded (float out[2]) noexcept
@@ -222,7 +169,7 @@ void SamplerVoice::renderEncoded (float out[2]) noexcept
     const auto* newest = decodedFrame (f);
     const auto* previous = newest - 2;
 
-    const auto g = envelope (p);
+    const auto g = envelope();
     const auto t = (float) (position - f);
     for (int c = 0; c < std::min (sample->numChannels, 2); ++c)
         out[c] = (newest[c] * t + previous[c] * (1.0f - t)) * g;
@@ -255,19 +202,10 @@ void SamplerVoice::finish() noexcept
 ClickSampler::ClickSampler()
     : mixBuffer (new float[(size_t) maxBlockSize * 2])
 {
-    gains.fill (0.7f);
-    pitchRatios.fill (1.0f);
-    curves.fill (1.0f);
     ownedSamples.reserve (1024);
 }
 
 ClickSampler::~ClickSampler() = default;
-
-void ClickSampler::processMidiMessage (uint8_t status, uint8_t data1, uint8_t data2, int sampleOffset)
-{
-    if ((status & 0xF0) == 0x90 && data2 != 0)
-        triggerClick (data1, data2, sampleOffset);
-}
 
 void ClickSampler::triggerClick (int instrument, int slot, int sampleOffset)
 {
@@ -369,8 +307,7 @@ void ClickSampler::startVoice (int instrument, int slot, int sampleOffset, Click
     voice.instrument = instrument;
     voice.position = 0.0;
     voice.framesDecoded = 0;
-    voice.gain = gains[(size_t) instrument];
-    voice.curve = curves[(size_t) instrument];
+    voice.gain = voiceGain;
 
     if (sample->encoded)
     {
@@ -400,7 +337,7 @@ void ClickSampler::startVoice (int instrument, int slot, int sampleOffset, Click
         voice.delay = sampleOffset;
     }
 
-    voice.rate = (recordingRate / sampleRate) * pitchRatios[(size_t) instrument];
+    voice.rate = recordingRate / sampleRate;
     voice.active = true;
 
     // A voice taken over while busy is still listed; it moves to the end unless it is there already.
@@ -453,8 +390,7 @@ void ClickSampler::renderBlock (int numSamples) noexcept
     // sample-by-sample loop would, so the result is the same to the bit.
     for (auto* voice = head; voice != nullptr; voice = voice->next)
     {
-        const auto& channel = channelGains[(size_t) voice->instrument];
-        voice->renderInto (mixBuffer.get(), numSamples, channel.left, channel.right);
+        voice->renderInto (mixBuffer.get(), numSamples);
     }
 }
 

@@ -55,15 +55,10 @@ struct SamplerVoice
     float chunk[chunkFrames + 1][2] {};
     int32_t chunkStart = 0;
     Click* sample = nullptr;
-    float curve = 1.0f;
     int32_t delay = 0;
 
-    // Produces the voice's next output frame (one value per channel) and advances it.
-    void renderFrame (float out[2]) noexcept;
-
-    // Adds the voice's next numSamples frames, weighted by the left and right gains, to an
-    // interleaved stereo mix: the same as numSamples calls of renderFrame.
-    void renderInto (float* mix, int numSamples, float leftGain, float rightGain) noexcept;
+    // Adds the voice's next numSamples frames to an interleaved stereo mix.
+    void renderInto (float* mix, int numSamples) noexcept;
 
     // Rewinds the frame store to start frame: nothing decoded yet, silence before it.
     void restartChunks (int32_t startFrame) noexcept;
@@ -71,11 +66,11 @@ struct SamplerVoice
 private:
     void renderEncoded (float out[2]) noexcept;
     template <int channels>
-    void renderEncodedInto (float* mix, int firstSample, int numSamples, float leftGain, float rightGain) noexcept;
+    void renderEncodedInto (float* mix, int firstSample, int numSamples) noexcept;
     void renderPlain (float out[2]) noexcept;
     bool hasEnded() const noexcept { return position >= (double) sample->numFrames - 2.0; }
     const float* decodedFrame (int frame) noexcept;
-    float envelope (float p) const noexcept;
+    float envelope() const noexcept;
     void finish() noexcept;
 };
 
@@ -90,8 +85,6 @@ public:
     ClickSampler();
     ~ClickSampler() override;
 
-    // A note-on with a velocity above 0 plays slot velocity of instrument note; everything else is ignored.
-    void processMidiMessage (uint8_t status, uint8_t data1, uint8_t data2, int sampleOffset) override;
     void triggerClick (int instrument, int slot, int sampleOffset) override;
 
     // Starts a voice at sampleOffset in the current block (a negative offset starts the recording
@@ -124,11 +117,6 @@ public:
     std::array<SamplerVoice, numVoices> voices;
     int32_t voiceCursor = 0;
 
-    struct ChannelGains { float left = 1.0f; float right = 1.0f; };
-    std::array<ChannelGains, numInstruments> channelGains;
-    std::array<float, numInstruments> gains;
-    std::array<float, numInstruments> pitchRatios;
-    std::array<float, numInstruments> curves;
     float sampleRate = 44100.0f;
     // Interleaved stereo. Left uncleared: renderBlock clears the frames it renders, so only the pages
     // that blocks of the host's size reach ever become resident.

@@ -22,7 +22,6 @@ static_assert (sizeof (ClickStreamHeader) == 16, "the header is exactly the entr
 // bits and never touches the bytes beyond it.
 struct BitReader
 {
-    bool ownsData = false;    // the bytes belong to the archive, never to the reader
     const uint8_t* data = nullptr;
     uint32_t length = 0;      // bytes
     uint64_t position = 0;    // index of the next bit

@@ -356,7 +356,7 @@ TEST (ShippedArchive, EveryClicksFramesFitInItsStream)
         const auto frames = readU32 (entry + 8);
 
         // Walk the block headers only: each frame of a block takes its width plus a sign bit.
-        BitReader reader { false, entry + 16, streamLength, 0 };
+        BitReader reader { entry + 16, streamLength, 0 };
         for (uint32_t blockStart = 0; blockStart < frames; blockStart += 32)
         {
             const auto width = reader.readBits (5);

@@ -173,21 +173,6 @@ TEST_F (SamplerFixture, RandomModeFollowsTheUnseededCLibrarySequenceAndNeverRepe
     }
 }
 
-TEST_F (SamplerFixture, MidiNoteOnPlaysOnlyWithAVelocity)
-{
-    TestClick click (TestClick::ramp (100));
-    fillSlot (60, 100, click.record, 1);
-
-    sampler->processMidiMessage (0x90, 60, 0, 0);   // note-on with velocity 0
-    sampler->processMidiMessage (0x80, 60, 100, 0); // note-off
-    sampler->processMidiMessage (0xB0, 60, 100, 0); // controller
-    EXPECT_EQ (countListed(), 0);
-
-    sampler->processMidiMessage (0x93, 60, 100, 5);
-    ASSERT_EQ (countListed(), 1);
-    EXPECT_EQ (sampler->voices[0].delay, 5);
-}
-
 TEST_F (SamplerFixture, StoppingAllVoicesSilencesThemAndFreesThePool)
 {
     TestClick click (TestClick::ramp (1000));

@@ -27,7 +27,6 @@ struct RecordingInstrument : ClickPlayer
     std::vector<Start> starts;
     int blockStart = 0;
 
-    void processMidiMessage (uint8_t, uint8_t, uint8_t, int) override {}
     void triggerClick (int instrument, int slot, int offset) override { starts.push_back ({ instrument, slot, blockStart + offset }); }
 };
 

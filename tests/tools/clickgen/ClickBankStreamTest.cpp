@@ -41,7 +41,7 @@ TEST (ClickBankStreams, EveryBlockUsesTheNarrowestWidthAndZeroHasNoSign)
         ASSERT_EQ (1, header.channelCount);
         ASSERT_EQ (16, header.sampleBits);
 
-        BitReader bits { false, entry + 16, header.streamLength, 0 };
+        BitReader bits { entry + 16, header.streamLength, 0 };
         for (uint32_t blockStart = 0; blockStart < header.frameCount; blockStart += 32)
         {
             const auto width = (int) bits.readBits (5);
