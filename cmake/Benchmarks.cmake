@@ -4,7 +4,7 @@ file(GLOB WEXLA_BENCHMARKS CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/benchm
 foreach(source IN LISTS WEXLA_BENCHMARKS)
     get_filename_component(name "${source}" NAME_WE)
     add_executable(${name} "${source}")
-    target_link_libraries(${name} PRIVATE wexla_engine benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${name} PRIVATE wexla_engine wexla_juce benchmark::benchmark benchmark::benchmark_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/benchmarks")
 endforeach()
 
