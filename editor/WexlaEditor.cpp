@@ -33,9 +33,13 @@ WexlaEditor::WexlaEditor (WexlaProcessor& processorToShow, const ResourceLookup&
     versionLabel.setColour (juce::Label::textColourId, juce::Colour (0xffdcdcdc));
     addAndMakeVisible (versionLabel);
 
-    helpButton.setImage (findPicture ("questionoff").get());
-    helpButton.setImageSize (44.0f, 37.0f);
-    helpButton.setDelegate (this);
+    helpButton.setPictures (findPicture ("questionoff").get());
+    helpButton.setPictureSize (44.0f, 37.0f);
+    helpButton.onClick = [this]
+    {
+        helpVisible = ! helpVisible;
+        repaint();
+    };
     helpButton.setTitle ("Help");
     helpButton.setDescription ("Shows or hides how to play Wexla");
     addAndMakeVisible (helpButton);
@@ -43,10 +47,17 @@ WexlaEditor::WexlaEditor (WexlaProcessor& processorToShow, const ResourceLookup&
     setSize (designWidth, designHeight);
 
     // The picture named "holdnoteoff" shows the switch in its on position, and the other way round.
-    holdSwitch.setSwitchedOn (isHoldNoteParameterOn());
-    holdSwitch.setOnImage (findPicture ("holdnoteoff").get());
-    holdSwitch.setOffImage (findPicture ("holdnoteon").get());
-    holdSwitch.setDelegate (this);
+    holdSwitch.setClickingTogglesState (true);
+    holdSwitch.setToggleState (isHoldNoteParameterOn(), juce::dontSendNotification);
+    holdSwitch.setPictures (findPicture ("holdnoteon").get(), findPicture ("holdnoteoff").get());
+    holdSwitch.onClick = [this]
+    {
+        // A click is a user gesture, so hosts record it as one automation step.
+        auto& parameter = getHoldNoteParameter();
+        parameter.beginChangeGesture();
+        parameter.setValueNotifyingHost (holdSwitch.getToggleState() ? 1.0f : 0.0f);
+        parameter.endChangeGesture();
+    };
     holdSwitch.setTitle (kParameterInfo[holdNoteParameter].name);
     holdSwitch.setDescription ("Lets the modulation wheel play without a key held down");
     addAndMakeVisible (holdSwitch);
@@ -133,7 +144,7 @@ void WexlaEditor::tick()
     snow.advance();
     snow.repaint();
 
-    holdSwitch.setSwitchedOn (isHoldNoteParameterOn());
+    holdSwitch.setToggleState (isHoldNoteParameterOn(), juce::dontSendNotification);
 }
 
 void WexlaEditor::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -141,74 +152,13 @@ void WexlaEditor::changeListenerCallback (juce::ChangeBroadcaster*)
     tick();
 }
 
-void WexlaEditor::buttonClicked (PictureButton&)
+juce::AudioProcessorParameter& WexlaEditor::getHoldNoteParameter() const
 {
-    helpVisible = ! helpVisible;
-    repaint();
-}
-
-void WexlaEditor::switchChanged (SwitchButton&, bool isOn)
-{
-    // A click is a user gesture, so hosts record it as one automation step.
-    beginParameterGesture (holdNoteParameter);
-    setParameterValue (holdNoteParameter, isOn ? 1.0f : 0.0f);
-    endParameterGesture (holdNoteParameter);
-}
-
-juce::AudioProcessorParameter* WexlaEditor::parameterAt (int index) const
-{
-    // Out-of-range indices give null.
-    return audioProcessor.getParameters()[index];
+    return *audioProcessor.getParameters()[holdNoteParameter];
 }
 
 bool WexlaEditor::isHoldNoteParameterOn() const
 {
-    return getParameterValue (holdNoteParameter) > 0.5f;
-}
-
-void WexlaEditor::setParameterValue (int index, float value)
-{
-    if (auto* parameter = parameterAt (index))
-        parameter->setValueNotifyingHost (value);
-}
-
-void WexlaEditor::parameterHoverStarted (int) {}
-void WexlaEditor::parameterHoverEnded (int) {}
-void WexlaEditor::parameterFocusGained (int) {}
-void WexlaEditor::parameterFocusLost (int) {}
-void WexlaEditor::showParameterValue (int) {}
-void WexlaEditor::hideParameterValue (int) {}
-
-juce::String WexlaEditor::getParameterName (int index) const
-{
-    return juce::isPositiveAndBelow (index, numParameters) ? juce::String (kParameterInfo[(size_t) index].name) : juce::String();
-}
-
-juce::String WexlaEditor::getParameterShortName (int index) const
-{
-    return getParameterName (index);
-}
-
-float WexlaEditor::getParameterDefault (int index) const
-{
-    return juce::isPositiveAndBelow (index, numParameters) ? kParameterInfo[(size_t) index].normalisedDefault() : 0.0f;
-}
-
-float WexlaEditor::getParameterValue (int index) const
-{
-    auto* parameter = parameterAt (index);
-    return parameter != nullptr ? parameter->getValue() : 0.0f;
-}
-
-void WexlaEditor::beginParameterGesture (int index)
-{
-    if (auto* parameter = parameterAt (index))
-        parameter->beginChangeGesture();
-}
-
-void WexlaEditor::endParameterGesture (int index)
-{
-    if (auto* parameter = parameterAt (index))
-        parameter->endChangeGesture();
+    return getHoldNoteParameter().getValue() > 0.5f;
 }
 } // namespace wexla

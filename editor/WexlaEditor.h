@@ -2,13 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "CaneView.h"
 #include "EmbeddedPicture.h"
 #include "PictureButton.h"
-#include "QVUICallback.h"
 #include "ResourceLookup.h"
 #include "Snow.h"
-#include "SwitchButton.h"
-#include "CaneView.h"
 #include "TickSchedule.h"
 
 namespace wexla
@@ -20,10 +18,7 @@ class WexlaProcessor;
 // the window has. Every 16 ms while it is on screen it reads the processor and moves the snow, on
 // the display's refreshes (see TickSchedule); it refreshes at once after a state load.
 class WexlaEditor : public juce::AudioProcessorEditor,
-                                   public SwitchButton::Delegate,
-                                   public PictureButton::Delegate,
-                                   public QVUICallback,
-                                   public juce::ChangeListener
+                    public juce::ChangeListener
 {
 public:
     static constexpr int designWidth = 638;
@@ -52,27 +47,10 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    void buttonClicked (PictureButton& button) override;
-    void switchChanged (SwitchButton& button, bool isOn) override;
-
-    void setParameterValue (int index, float value) override;
-    void parameterHoverStarted (int index) override;
-    void parameterHoverEnded (int index) override;
-    void parameterFocusGained (int index) override;
-    void parameterFocusLost (int index) override;
-    void showParameterValue (int index) override;
-    void hideParameterValue (int index) override;
-    juce::String getParameterName (int index) const override;
-    juce::String getParameterShortName (int index) const override;
-    float getParameterDefault (int index) const override;
-    float getParameterValue (int index) const override;
-    void beginParameterGesture (int index) override;
-    void endParameterGesture (int index) override;
-
 private:
     // The picture for the primary display's scale.
     EmbeddedPicture findPicture (const juce::String& baseName) const;
-    juce::AudioProcessorParameter* parameterAt (int index) const;
+    juce::AudioProcessorParameter& getHoldNoteParameter() const;
     bool isHoldNoteParameterOn() const;
 
     ResourceLookup lookup;
@@ -82,10 +60,10 @@ private:
     EmbeddedPicture backgroundImage;
     EmbeddedPicture helpImage;
     Snow snow;
-    SwitchButton holdSwitch;
+    PictureButton holdSwitch { 0.5f };
     CaneView scraperView;
     WexlaProcessor& audioProcessor;
-    PictureButton helpButton;
+    PictureButton helpButton { 0.6f };
     TickSchedule tickSchedule;
     // Last, so that it stops calling before anything it drives goes.
     juce::VBlankAttachment displayRefreshes;

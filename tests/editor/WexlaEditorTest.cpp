@@ -21,6 +21,15 @@ ChildType* findChild (juce::Component& parent)
     return nullptr;
 }
 
+PictureButton* findButton (juce::Component& parent, const juce::String& title)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* button = dynamic_cast<PictureButton*> (child); button != nullptr && button->getTitle() == title)
+            return button;
+
+    return nullptr;
+}
+
 juce::Colour pictureColour (const char* name)
 {
     return colourOfPicture (name);
@@ -44,8 +53,8 @@ protected:
         editor = std::make_unique<WexlaEditor> (*processor, fakeResources());
         scraperView = findChild<CaneView> (*editor);
         versionLabel = findChild<juce::Label> (*editor);
-        helpButton = findChild<PictureButton> (*editor);
-        holdSwitch = findChild<SwitchButton> (*editor);
+        helpButton = findButton (*editor, "Help");
+        holdSwitch = findButton (*editor, "Hold Note");
         snow = findChild<Snow> (*editor);
     }
 
@@ -89,7 +98,7 @@ protected:
     CaneView* scraperView = nullptr;
     juce::Label* versionLabel = nullptr;
     PictureButton* helpButton = nullptr;
-    SwitchButton* holdSwitch = nullptr;
+    PictureButton* holdSwitch = nullptr;
     Snow* snow = nullptr;
 };
 
@@ -246,16 +255,16 @@ TEST_F (EditorTest, TheSwitchShowsHoldNote)
     const auto switchPixel = [this] { return render (*editor).getPixelAt (560 + 24, 272 + 15); };
 
     // The picture named "holdnoteon" shows the switch off, and the other way round.
-    EXPECT_FALSE (holdSwitch->isSwitchedOn());
+    EXPECT_FALSE (holdSwitch->getToggleState());
     EXPECT_TRUE (nearlyEqual (switchPixel(), pictureColour ("holdnoteon_png")));
 
     holdNote().setValueNotifyingHost (0.5f);
     editor->tick();
-    EXPECT_FALSE (holdSwitch->isSwitchedOn());
+    EXPECT_FALSE (holdSwitch->getToggleState());
 
     holdNote().setValueNotifyingHost (0.51f);
     editor->tick();
-    EXPECT_TRUE (holdSwitch->isSwitchedOn());
+    EXPECT_TRUE (holdSwitch->getToggleState());
     EXPECT_TRUE (nearlyEqual (switchPixel(), pictureColour ("holdnoteoff_png")));
 }
 
@@ -267,7 +276,7 @@ TEST_F (EditorTest, OnScreenTheDisplaysRefreshesTickTheWindowAndOffScreenNothing
     holdNote().setValueNotifyingHost (1.0f);
     auto height = flakeHeight();
     runMessageLoop (100);
-    EXPECT_FALSE (holdSwitch->isSwitchedOn());
+    EXPECT_FALSE (holdSwitch->getToggleState());
     EXPECT_EQ (flakeHeight(), height);
 
     if (! hasDisplay())
@@ -276,7 +285,7 @@ TEST_F (EditorTest, OnScreenTheDisplaysRefreshesTickTheWindowAndOffScreenNothing
     showOnScreen (*editor);
     height = flakeHeight();
     runMessageLoop (200);
-    EXPECT_TRUE (holdSwitch->isSwitchedOn());
+    EXPECT_TRUE (holdSwitch->getToggleState());
     EXPECT_NE (flakeHeight(), height);
     editor->removeFromDesktop();
 }
@@ -292,48 +301,10 @@ TEST_F (EditorTest, ALoadedStateReachesTheSwitchThroughTheChangeMessage)
     // Off screen the window does not tick, so only the change message can update the switch, and
     // it arrives after the load, on the message thread.
     processor->setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_FALSE (holdSwitch->isSwitchedOn());
+    EXPECT_FALSE (holdSwitch->getToggleState());
 
     runMessageLoop (50);
-    EXPECT_TRUE (holdSwitch->isSwitchedOn());
-}
-
-TEST_F (EditorTest, AnswersParameterQueriesByIndex)
-{
-    const struct
-    {
-        int index;
-        const char* name;
-        float defaultValue;
-    } cases[] = { { 0, "Compression", 0.25f }, { 1, "Room Level", 0.5f }, { 2, "Output Level", 0.5f }, { 3, "Hold Note", 0.0f } };
-
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ (editor->getParameterName (c.index), c.name);
-        EXPECT_EQ (editor->getParameterShortName (c.index), c.name);
-        EXPECT_EQ (editor->getParameterDefault (c.index), c.defaultValue);
-        EXPECT_EQ (editor->getParameterValue (c.index), c.defaultValue);
-    }
-
-    editor->setParameterValue (1, 0.75f);
-    EXPECT_EQ (processor->getParameters()[1]->getValue(), 0.75f);
-
-    ParameterLog log;
-    processor->getParameters()[2]->addListener (&log);
-    editor->beginParameterGesture (2);
-    editor->endParameterGesture (2);
-    processor->getParameters()[2]->removeListener (&log);
-    EXPECT_EQ (log.events, juce::StringArray ({ "begin", "end" }));
-
-    // Indices outside the list are ignored.
-    for (const int index : { -1, 4, 1000 })
-    {
-        editor->beginParameterGesture (index);
-        editor->endParameterGesture (index);
-        editor->setParameterValue (index, 1.0f);
-        EXPECT_EQ (editor->getParameterName (index), "");
-        EXPECT_EQ (editor->getParameterValue (index), 0.0f);
-    }
+    EXPECT_TRUE (holdSwitch->getToggleState());
 }
 
 TEST_F (EditorTest, TwoWindowsShowDifferentSnowfalls)
