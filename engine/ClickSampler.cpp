@@ -9,9 +9,6 @@ namespace
 {
 constexpr float recordingRate = 44100.0f;
 
-// Every voice plays at this gain, leaving headroom for the voices that overlap.
-constexpr float voiceGain = 0.7f;
-
 // Host rates outside this range are taken as its nearer end, so a voice's step stays finite.
 constexpr float lowestRate = 1000.0f;
 constexpr float highestRate = 4.0e6f;

@@ -81,6 +81,8 @@ class ClickSampler : public ClickPlayer
 public:
     static constexpr int numInstruments = 128;
     static constexpr int numVoices = 64;
+    // Every voice plays at this gain, leaving headroom for the voices that overlap.
+    static constexpr float voiceGain = 0.7f;
 
     ClickSampler();
     ~ClickSampler() override;
