@@ -16,8 +16,8 @@
 #include <zita-convolver.h>
 
 #include "BinaryData.h"
-#include "effects/RoomResponse.h"
 #include "effects/RoomAndOutput.h"
+#include "effects/RoomResponse.h"
 #include "tests/effects/ImpulseResponseWav.h"
 
 using namespace wexla;

@@ -8,8 +8,8 @@
 
 #include "BinaryData.h"
 #include "content/ClickArchive.h"
-#include "engine/ClickStreamDecoder.h"
 #include "engine/ClickSampler.h"
+#include "engine/ClickStreamDecoder.h"
 
 using namespace wexla;
 

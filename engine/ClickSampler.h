@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../common/BlockSize.h"
-#include "ClickStreamDecoder.h"
-#include "ClickPlayer.h"
 #include "Click.h"
+#include "ClickPlayer.h"
+#include "ClickStreamDecoder.h"
 #include "UnseededRand.h"
 
 namespace wexla

@@ -4,12 +4,12 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "../content/ClickBankLoader.h"
 #include "../content/ClickArchive.h"
+#include "../content/ClickBankLoader.h"
 #include "../effects/Compressor.h"
 #include "../effects/RoomAndOutput.h"
-#include "Parameters.h"
 #include "ClickSampler.h"
+#include "Parameters.h"
 #include "ScrapePerformance.h"
 
 namespace wexla

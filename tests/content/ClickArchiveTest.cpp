@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "content/GuardedBytes.h"
 #include "content/ClickArchive.h"
+#include "content/GuardedBytes.h"
 #include "engine/ClickStreamDecoder.h"
 #include "tools/clickgen/ArchiveWriter.h"
 

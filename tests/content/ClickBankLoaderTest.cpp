@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "BinaryData.h"
-#include "content/ClickBankLoader.h"
 #include "content/ClickArchive.h"
+#include "content/ClickBankLoader.h"
 #include "engine/ClickSampler.h"
 
 using namespace wexla;

@@ -16,10 +16,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/CaneView.h"
 #include "editor/PictureButton.h"
 #include "editor/Snow.h"
 #include "editor/WexlaEditor.h"
-#include "editor/CaneView.h"
 #include "plugin/WexlaProcessor.h"
 
 using namespace wexla;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
-#include "editor/EmbeddedPicture.h"
 #include "editor/CaneView.h"
+#include "editor/EmbeddedPicture.h"
 
 using namespace wexla;
 

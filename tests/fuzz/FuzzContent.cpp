@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "content/ClickBankLoader.h"
 #include "content/ClickArchive.h"
+#include "content/ClickBankLoader.h"
 #include "engine/ClickSampler.h"
 #include "fuzz/FuzzSupport.h"
 

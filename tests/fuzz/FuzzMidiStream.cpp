@@ -10,9 +10,9 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "BinaryData.h"
-#include "fuzz/FuzzSupport.h"
 #include "effects/ConvolutionKernel.h"
 #include "engine/Instrument.h"
+#include "fuzz/FuzzSupport.h"
 
 using namespace wexla;
 
