@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "content/QVArchive.h"
+#include "content/ClickArchive.h"
 #include "engine/ClickStreamDecoder.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -23,7 +25,7 @@ namespace
 
     Click findClick (int pressure)
     {
-        const QVArchive archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize);
+        const ClickArchive archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize);
         char name[64];
         std::snprintf (name, sizeof (name), "wexla_stick1_pressure%d_18.tsq", pressure);
 

@@ -7,21 +7,24 @@
 #include <vector>
 
 #include "BinaryData.h"
-#include "content/QVArchive.h"
+#include "content/ClickArchive.h"
+#include "engine/ClickSampler.h"
 #include "engine/ClickStreamDecoder.h"
-#include "engine/QVSampler.h"
+
+using namespace wexla;
 
 namespace
 {
-struct Click
+// One click of the bank as the archive holds it, and the same click decoded to plain samples.
+struct ClickRecords
 {
-    QVSample encoded;
-    QVSample plain;
+    Click encoded;
+    Click plain;
     std::vector<int16_t> pcm;
 
-    Click()
+    ClickRecords()
     {
-        QVArchive archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize);
+        ClickArchive archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize);
         const uint8_t* entry = nullptr;
         uint32_t size = 0;
         if (! archive.findEntry ("wexla_stick1_pressure4_10.tsq", entry, size))
@@ -50,10 +53,10 @@ struct Click
 // every measured sample has voices sounding.
 void renderVoices (benchmark::State& state, bool encoded, int numVoices)
 {
-    static const Click click;
-    auto sampler = std::make_unique<QVSampler>();
+    static const ClickRecords click;
+    auto sampler = std::make_unique<ClickSampler>();
     sampler->setSampleRate (48000.0f);
-    auto* record = const_cast<QVSample*> (encoded ? &click.encoded : &click.plain);
+    auto* record = const_cast<Click*> (encoded ? &click.encoded : &click.plain);
     const int blockSize = 256;
 
     for (auto _ : state)

@@ -22,7 +22,7 @@ if(WEXLA_FUZZ)
     set(WEXLA_FUZZ_SECONDS 60 CACHE STRING "Seconds ctest fuzzes each target")
 endif()
 
-# name: the source tests/fuzz/<name>.cpp; code: the library it exercises.
+# name: the source tests/fuzz/<name>.cpp; code: the libraries it exercises.
 function(wexla_add_fuzz_target name code)
     set(corpus "${WEXLA_FUZZ_DIR}/corpus/${name}")
     set(regressions "${WEXLA_FUZZ_DIR}/regressions/${name}")
@@ -59,6 +59,6 @@ endfunction()
 
 if(EXISTS "${WEXLA_FUZZ_DIR}/ReplayMain.cpp")
     wexla_add_fuzz_target(FuzzSavedState WexlaPluginCode)
-    wexla_add_fuzz_target(FuzzMidiStream WexlaPluginCode)
-    wexla_add_fuzz_target(FuzzContent wexla_engine)
+    wexla_add_fuzz_target(FuzzMidiStream "wexla_engine;wexla_juce")
+    wexla_add_fuzz_target(FuzzContent "wexla_engine;wexla_juce")
 endif()

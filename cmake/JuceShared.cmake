@@ -25,9 +25,3 @@ set_target_properties(wexla_juce PROPERTIES
     VISIBILITY_INLINES_HIDDEN TRUE
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
-
-# The engine, effects and content code as a library of its own, for unit tests and benchmarks.
-add_library(wexla_engine STATIC ${WEXLA_ENGINE_SOURCES} "${CMAKE_CURRENT_SOURCE_DIR}/engine/LinearRamp.h")
-target_include_directories(wexla_engine PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
-target_link_libraries(wexla_engine PUBLIC wexla_juce WexlaResources wexla_fftw)
-target_compile_definitions(wexla_engine PUBLIC WEXLA_VERSION="${WEXLA_VERSION_STRING}")

@@ -27,7 +27,7 @@ file(GLOB WEXLA_PLUGIN_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/editor/*.cpp")
 list(SORT WEXLA_PLUGIN_SOURCES)
 
-target_sources(Wexla PRIVATE ${WEXLA_PLUGIN_SOURCES} ${WEXLA_ENGINE_SOURCES})
+target_sources(Wexla PRIVATE ${WEXLA_PLUGIN_SOURCES})
 target_include_directories(Wexla PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 
 target_compile_definitions(Wexla PUBLIC
@@ -42,7 +42,7 @@ target_link_libraries(Wexla
         juce::juce_audio_utils
         juce::juce_dsp
     PUBLIC
-        wexla_fftw
+        wexla_engine
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 

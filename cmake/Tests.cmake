@@ -4,7 +4,8 @@ include(GoogleTest)
 # Shared helpers: allocation counting and small fixtures.
 file(GLOB WEXLA_TEST_SUPPORT CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp")
 
-# Engine, effects and content, tested alone.
+# Engine, effects and content, tested alone: the engine's objects, with the framework code from
+# wexla_juce.
 file(GLOB WEXLA_ENGINE_TESTS CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/tests/engine/*.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/tests/content/*.cpp"
@@ -12,7 +13,7 @@ file(GLOB WEXLA_ENGINE_TESTS CONFIGURE_DEPENDS
 if(WEXLA_ENGINE_TESTS)
     add_executable(wexla_engine_tests ${WEXLA_ENGINE_TESTS} ${WEXLA_TEST_SUPPORT})
     target_include_directories(wexla_engine_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
-    target_link_libraries(wexla_engine_tests PRIVATE wexla_engine GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(wexla_engine_tests PRIVATE wexla_engine wexla_juce GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(wexla_engine_tests PRIVATE WEXLA_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     gtest_discover_tests(wexla_engine_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS engine)
 endif()

@@ -5,18 +5,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "../engine/QVSampler.h"
-#include "QVArchive.h"
+#include "../common/LittleEndian.h"
+#include "../engine/ClickSampler.h"
+#include "ClickArchive.h"
 
-namespace
+namespace wexla
 {
-uint32_t readLittleEndian32 (const uint8_t* bytes)
-{
-    return (uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16) | ((uint32_t) bytes[3] << 24);
-}
-} // namespace
-
-int loadClickBank (const QVArchive& archive, QVSampler& sampler, const ClickBankGeometry& geometry)
+int loadClickBank (const ClickArchive& archive, ClickSampler& sampler, const ClickBankGeometry& geometry)
 {
     int loaded = 0;
 
@@ -39,13 +34,12 @@ int loadClickBank (const QVArchive& archive, QVSampler& sampler, const ClickBank
                     return loaded;
                 }
 
-                auto sample = std::make_unique<QVSample>();
+                auto sample = std::make_unique<Click>();
                 sample->encoded = true;
                 sample->entry = entry;
                 sample->entrySize = size;
                 sample->numFrames = (int32_t) std::min<uint32_t> (readLittleEndian32 (entry + 8), INT32_MAX);
                 sample->numChannels = entry[14];
-                sample->peak = 0;
 
                 const auto instrument = geometry.numPressures * (stick - 1) + pressure;
                 if (sampler.addSample (instrument, click, std::move (sample)))
@@ -56,3 +50,4 @@ int loadClickBank (const QVArchive& archive, QVSampler& sampler, const ClickBank
 
     return loaded;
 }
+} // namespace wexla

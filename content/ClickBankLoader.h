@@ -1,7 +1,9 @@
 #pragma once
 
-class QVArchive;
-class QVSampler;
+namespace wexla
+{
+class ClickArchive;
+class ClickSampler;
 
 // The dimensions of the click bank: sticks, pressures per stick and ridge clicks per stroke.
 struct ClickBankGeometry
@@ -15,4 +17,5 @@ struct ClickBankGeometry
 // variant of slot NN of instrument numPressures * (S - 1) + P. Stops at the first missing entry,
 // with the line "Could not read file from arch!" on standard output, and keeps what it loaded.
 // Returns the number of clicks loaded.
-int loadClickBank (const QVArchive& archive, QVSampler& sampler, const ClickBankGeometry& geometry);
+int loadClickBank (const ClickArchive& archive, ClickSampler& sampler, const ClickBankGeometry& geometry);
+} // namespace wexla

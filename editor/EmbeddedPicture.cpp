@@ -1,5 +1,7 @@
 #include "EmbeddedPicture.h"
 
+namespace wexla
+{
 EmbeddedPicture::EmbeddedPicture (const ResourceLookup& lookup, const juce::String& name)
 {
     const auto* bytes = lookup (name.toRawUTF8(), size);
@@ -17,3 +19,4 @@ const juce::Image& EmbeddedPicture::get()
 
     return decoded;
 }
+} // namespace wexla

@@ -4,6 +4,8 @@
 
 #include "ResourceLookup.h"
 
+namespace wexla
+{
 // A picture compiled into the plug-in: found by name when the window is built, decoded the first
 // time it is asked for. A window thus decodes only what it shows (the stick's 68 frames are
 // decoded one by one as the stick reaches them), and opens without decoding the rest. The
@@ -26,3 +28,4 @@ private:
     int size = 0;
     juce::Image decoded;
 };
+} // namespace wexla

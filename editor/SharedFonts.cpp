@@ -2,6 +2,8 @@
 
 #include "BinaryData.h"
 
+namespace wexla
+{
 int SharedFonts::useCount = 0;
 std::unique_ptr<SharedFonts::Holder> SharedFonts::holder;
 
@@ -29,3 +31,4 @@ int SharedFonts::getUseCount() noexcept
 {
     return useCount;
 }
+} // namespace wexla

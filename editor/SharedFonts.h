@@ -4,6 +4,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace wexla
+{
 // The editor's font, built once from the embedded Rubik data and shared by every editor open in
 // the process (a host may show several Wexla windows). The first editor builds it, the last one to
 // close releases it. Used on the message thread only, so there is no lock.
@@ -27,3 +29,4 @@ private:
     static int useCount;
     static std::unique_ptr<Holder> holder;
 };
+} // namespace wexla

@@ -5,6 +5,8 @@
 #include "SnowGroundLine.h"
 #include "SnowRandom.h"
 
+namespace wexla
+{
 namespace
 {
 constexpr float twoPi = 6.2831855f;
@@ -73,3 +75,4 @@ void Snow::paint (juce::Graphics& g)
 }
 
 void Snow::resized() {}
+} // namespace wexla

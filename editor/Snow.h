@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace wexla
+{
 class SnowRandom;
 
 // A transparent overlay of 40 flakes that fall onto the logo lettering of the background picture.
@@ -53,3 +55,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Snow)
 };
+} // namespace wexla

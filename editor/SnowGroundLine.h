@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace wexla
+{
 // Per pixel column of the 190 × 87 snow overlay, the row where falling flakes vanish: the top edge of
 // the logo lettering beneath it (the first row of the logo's snow mask more than 10 % opaque). The
 // snow overlay reads it at run time; the artwork tool draws the logo and its mask to it.
@@ -20,3 +22,4 @@ constexpr std::array<int, snowGroundLineWidth> snowGroundLine {
     55, 56, 63, 66, 64, 62, 60, 58, 57, 56, 55, 55, 54, 54, 53, 53, 53, 53, 53,
     53, 53, 53, 54, 54, 54, 55, 55, 56, 56, 57, 58, 59, 60, 61, 61, 62, 62, 62,
 };
+} // namespace wexla

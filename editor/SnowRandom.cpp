@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace wexla
+{
 std::uint32_t SnowRandom::next() noexcept
 {
     const auto t = x ^ (x << 11);
@@ -23,3 +25,4 @@ SnowRandom& SnowRandom::shared() noexcept
     static SnowRandom instance;
     return instance;
 }
+} // namespace wexla

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace wexla
+{
 // Marsaglia's xorshift128 generator for the snowfall. One instance is shared by every snow
 // overlay of the process and never reseeded, so each newly opened window gets its own snowfall.
 class SnowRandom
@@ -24,3 +26,4 @@ private:
     std::uint32_t z = 521288629;
     std::uint32_t w = 88675123;
 };
+} // namespace wexla

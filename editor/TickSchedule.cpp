@@ -1,5 +1,7 @@
 #include "TickSchedule.h"
 
+namespace wexla
+{
 void TickSchedule::start (double nowMs) noexcept
 {
     nextTickMs = nowMs + intervalMs;
@@ -23,3 +25,4 @@ int TickSchedule::ticksDueAt (double nowMs) noexcept
     nextTickMs += ticks * intervalMs;
     return ticks;
 }
+} // namespace wexla

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace wexla
+{
 // Turns the display's refreshes into the window's steady 16 ms ticks. The window does its work
 // (the snow's step, reading the processor) when the display refreshes anyway, instead of on a timer
 // of its own that would wake the process another 62 times a second. Whatever the display's rate,
@@ -22,3 +24,4 @@ public:
 private:
     double nextTickMs = 0.0;
 };
+} // namespace wexla

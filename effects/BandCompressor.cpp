@@ -5,6 +5,8 @@
 
 #include "EffectLimits.h"
 
+namespace wexla
+{
 namespace
 {
     // Rates are kept positive so that every coefficient stays finite.
@@ -20,29 +22,6 @@ namespace
             return 1.0f;
 
         return (float) (1.0 - std::exp (-1.0 / ((double) time * (double) rate)));
-    }
-
-    void computeFilter (BandCompressor& stage) noexcept
-    {
-        constexpr double sqrt2 = 1.4142135623730951;
-        constexpr double pi = 3.141592653589793;
-
-        // Kept below Nyquist so that the filter stays stable at any rate.
-        const auto frequency = std::min ((double) stage.filterFrequency, 0.45 * stage.sampleRate);
-        const auto k = std::tan (pi * frequency / stage.sampleRate);
-        const auto n = 1.0 + sqrt2 * k + k * k;
-
-        stage.b0 = (float) (1.0 / n);
-        stage.b1 = (float) (-2.0 / n);
-        stage.b2 = (float) (1.0 / n);
-        stage.a1 = (float) (2.0 * (k * k - 1.0) / n);
-        stage.a2 = (float) ((1.0 - sqrt2 * k + k * k) / n);
-    }
-
-    void computeEnvelope (BandCompressor& stage) noexcept
-    {
-        stage.attackCoefficient = envelopeCoefficient (stage.attackTime, stage.sampleRate);
-        stage.releaseCoefficient = envelopeCoefficient (stage.releaseTime, stage.sampleRate);
     }
 
     // 10^(db/20) and 20·log10|x| through the natural exponential and logarithm, which the maths library
@@ -75,61 +54,73 @@ namespace
     }
 }
 
-BandCompressor* BandCompressor::create()
+void BandCompressor::computeFilter() noexcept
 {
-    return new BandCompressor();
+    constexpr double sqrt2 = 1.4142135623730951;
+    constexpr double pi = 3.141592653589793;
+
+    // Kept below Nyquist so that the filter stays stable at any rate.
+    const auto frequency = std::min ((double) filterFrequency, 0.45 * sampleRate);
+    const auto k = std::tan (pi * frequency / sampleRate);
+    const auto n = 1.0 + sqrt2 * k + k * k;
+
+    b0 = (float) (1.0 / n);
+    b1 = (float) (-2.0 / n);
+    b2 = (float) (1.0 / n);
+    a1 = (float) (2.0 * (k * k - 1.0) / n);
+    a2 = (float) ((1.0 - sqrt2 * k + k * k) / n);
 }
 
-void BandCompressor::destroy (BandCompressor* stage) noexcept
+void BandCompressor::computeEnvelope() noexcept
 {
-    delete stage;
+    attackCoefficient = envelopeCoefficient (attackTime, sampleRate);
+    releaseCoefficient = envelopeCoefficient (releaseTime, sampleRate);
 }
 
-void BandCompressor::configure (BandCompressor& stage, int32_t rate, float frequency, float ratio,
-                                float threshold, float kneeWidth, float attack, float release) noexcept
+void BandCompressor::configure (int32_t rate, float frequency, float ratio, float threshold, float knee,
+                                float attack, float release) noexcept
 {
-    stage.sampleRate = validRate (rate, 44100);
-    stage.envelope = 0.0f;
-    stage.x1 = stage.x2 = stage.y1 = stage.y2 = 0.0f;
+    sampleRate = validRate (rate, 44100);
+    envelope = 0.0f;
+    x1 = x2 = y1 = y2 = 0.0f;
 
     // Written so that NaN falls to the lower bound.
-    stage.filterFrequency = frequency > minFilterFrequency ? std::min (frequency, maxFilterFrequency)
-                                                           : minFilterFrequency;
-    computeFilter (stage);
+    filterFrequency = frequency > minFilterFrequency ? std::min (frequency, maxFilterFrequency) : minFilterFrequency;
+    computeFilter();
 
-    stage.computer.kneeWidth = kneeWidth > 0.0f ? kneeWidth : 0.0f;
-    setThresholdAndRatio (stage, threshold, ratio);
+    computer.kneeWidth = knee > 0.0f ? knee : 0.0f;
+    setThresholdAndRatio (threshold, ratio);
 
-    stage.attackTime = attack;
-    stage.releaseTime = release;
-    computeEnvelope (stage);
+    attackTime = attack;
+    releaseTime = release;
+    computeEnvelope();
 
-    stage.configured = true;
+    configured = true;
 }
 
-void BandCompressor::setSampleRate (BandCompressor& stage, int32_t rate) noexcept
+void BandCompressor::setSampleRate (int32_t rate) noexcept
 {
-    stage.sampleRate = validRate (rate, stage.sampleRate);
-    computeFilter (stage);
-    computeEnvelope (stage);
+    sampleRate = validRate (rate, sampleRate);
+    computeFilter();
+    computeEnvelope();
 }
 
-void BandCompressor::setThresholdAndRatio (BandCompressor& stage, float threshold, float ratio) noexcept
+void BandCompressor::setThresholdAndRatio (float threshold, float ratio) noexcept
 {
     // A ratio below 1 would turn the curve into an expander and 0 would divide by zero.
-    stage.computer.ratio = ratio >= 1.0f ? ratio : 1.0f;
-    stage.computer.threshold = std::isfinite (threshold) ? threshold : 0.0f;
-    stage.makeUpGain = 0.5f * stage.computer.threshold * (1.0f / stage.computer.ratio - 1.0f);
+    computer.ratio = ratio >= 1.0f ? ratio : 1.0f;
+    computer.threshold = std::isfinite (threshold) ? threshold : 0.0f;
+    makeUpGain = 0.5f * computer.threshold * (1.0f / computer.ratio - 1.0f);
 
     // The curve starts at threshold - knee / 2; a hundredth of a dB below that is far beyond the
     // rounding of the level's logarithm, so every magnitude below the bound gives exactly 0 dB.
-    const auto kneeStart = stage.computer.threshold - 0.5f * stage.computer.kneeWidth;
-    stage.quietMagnitude = amplitudeFromDb (kneeStart - 0.01f);
+    const auto kneeStart = computer.threshold - 0.5f * computer.kneeWidth;
+    quietMagnitude = amplitudeFromDb (kneeStart - 0.01f);
 }
 
-void BandCompressor::process (BandCompressor& stage, float& left, float& right) noexcept
+void BandCompressor::process (float& left, float& right) noexcept
 {
-    if (! stage.configured)
+    if (! configured)
         return;
 
     auto l = safeSample (left);
@@ -137,26 +128,24 @@ void BandCompressor::process (BandCompressor& stage, float& left, float& right) 
 
     const auto detector = (float) (((double) std::abs (l) + (double) std::abs (r)) / 2.0);
 
-    const auto y = stage.b0 * detector + stage.b1 * stage.x1 + stage.b2 * stage.x2
-                   - stage.a1 * stage.y1 - stage.a2 * stage.y2;
-    stage.x2 = stage.x1;
-    stage.x1 = detector;
-    stage.y2 = stage.y1;
-    stage.y1 = y;
+    const auto y = b0 * detector + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = detector;
+    y2 = y1;
+    y1 = y;
 
     const auto magnitude = std::abs (y);
-    const auto reduction = magnitude < stage.quietMagnitude || y == 0.0f
-                               ? 0.0f
-                               : stage.computer.gainChange (dbFromMagnitude (magnitude));
+    const auto reduction = magnitude < quietMagnitude || y == 0.0f ? 0.0f : computer.gainChange (dbFromMagnitude (magnitude));
 
     const auto squared = reduction * reduction;
-    const auto coefficient = squared > stage.envelope ? stage.attackCoefficient : stage.releaseCoefficient;
-    stage.envelope += coefficient * (squared - stage.envelope);
+    const auto coefficient = squared > envelope ? attackCoefficient : releaseCoefficient;
+    envelope += coefficient * (squared - envelope);
 
-    const auto gain = amplitudeFromDb (stage.makeUpGain - std::sqrt (stage.envelope));
+    const auto gain = amplitudeFromDb (makeUpGain - std::sqrt (envelope));
     l *= gain;
     r *= gain;
 
-    left = limit (stage.limiter, l);
-    right = limit (stage.limiter, r);
+    left = limit (limiter, l);
+    right = limit (limiter, r);
 }
+} // namespace wexla

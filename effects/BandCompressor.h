@@ -4,10 +4,12 @@
 
 #include "GainComputer.h"
 
+namespace wexla
+{
 // One stereo-linked compressor stage: a high-passed side chain, a soft-knee gain computer, automatic
 // make-up gain, an envelope on the squared gain reduction and a brick-wall limiter on each output
-// channel. A plain record, handled only through the static functions below; the owner creates and
-// destroys it.
+// channel. A value: the compressor holds its stages as members. The fields are open for inspection;
+// only the functions below change them.
 struct BandCompressor
 {
     int32_t sampleRate = 44100;
@@ -32,19 +34,21 @@ struct BandCompressor
     static constexpr float minFilterFrequency = 20.0f;
     static constexpr float maxFilterFrequency = 600.0f;
 
-    static BandCompressor* create();
-    static void destroy (BandCompressor* stage) noexcept;
-
     // Sets the stage up from scratch: clears the filter and the envelope and computes every coefficient.
-    static void configure (BandCompressor& stage, int32_t sampleRate, float filterFrequency, float ratio,
-                           float threshold, float kneeWidth, float attackTime, float releaseTime) noexcept;
+    void configure (int32_t rate, float frequency, float ratio, float threshold, float knee,
+                    float attack, float release) noexcept;
 
     // Recomputes the rate-dependent coefficients; filter and envelope states carry on.
-    static void setSampleRate (BandCompressor& stage, int32_t sampleRate) noexcept;
+    void setSampleRate (int32_t rate) noexcept;
 
     // Changes the curve; the make-up gain follows at once.
-    static void setThresholdAndRatio (BandCompressor& stage, float threshold, float ratio) noexcept;
+    void setThresholdAndRatio (float threshold, float ratio) noexcept;
 
-    // Compresses one stereo sample pair in place.
-    static void process (BandCompressor& stage, float& left, float& right) noexcept;
+    // Compresses one stereo sample pair in place; leaves it alone until the stage is configured.
+    void process (float& left, float& right) noexcept;
+
+private:
+    void computeFilter() noexcept;
+    void computeEnvelope() noexcept;
 };
+} // namespace wexla

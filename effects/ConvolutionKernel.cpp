@@ -10,6 +10,8 @@
 
 #include "RoomResponse.h"
 
+namespace wexla
+{
 namespace
 {
 constexpr int minTickSize = 16;
@@ -18,7 +20,7 @@ constexpr int levelGrowth = 4; // each level's partitions are this many times th
 constexpr int maxLevels = 6;
 constexpr int binGranularity = 8; // multiply steps cover whole groups of bins, for vector code
 
-// Rough costs in nanoseconds, from BM_RoomStage on an AVX-512 machine: one real transform of n samples
+// Rough costs in nanoseconds, from BM_RoomAndOutput on an AVX-512 machine: one real transform of n samples
 // (either way), and one complex multiply-add of a spectrum bin, streamed from memory.
 double transformCost (int n) { return 0.1 * n * std::log2 ((double) n); }
 constexpr double binCost = 0.3;
@@ -293,16 +295,16 @@ ConvolutionKernel::ConvolutionKernel (const juce::AudioBuffer<float>& response, 
     memoryLength += tickSize;
 }
 
-int ConvolutionKernel::tickSizeFor (int maxBlockSize) noexcept
+int ConvolutionKernel::tickSizeFor (int maximumBlockSize) noexcept
 {
     int size = minTickSize;
-    while (size < maxTickSize && size * 2 <= maxBlockSize)
+    while (size < maxTickSize && size * 2 <= maximumBlockSize)
         size *= 2;
     return size;
 }
 
 std::shared_ptr<const ConvolutionKernel> ConvolutionKernel::forRoom (const void* wavData, size_t numBytes, double sampleRate,
-                                                                     int maxBlockSize)
+                                                                     int maximumBlockSize)
 {
     // Keyed by content: bytes freed and others allocated at the same address are another response.
     using Key = std::tuple<size_t, size_t, double, int>;
@@ -310,7 +312,7 @@ std::shared_ptr<const ConvolutionKernel> ConvolutionKernel::forRoom (const void*
     static std::map<Key, std::weak_ptr<const ConvolutionKernel>> kernels;
     static std::shared_ptr<const ConvolutionKernel> latest; // survives a host that deletes before it creates
 
-    const auto tick = tickSizeFor (maxBlockSize);
+    const auto tick = tickSizeFor (maximumBlockSize);
     const auto contentHash = wavData == nullptr ? 0 : std::hash<std::string_view>() ({ static_cast<const char*> (wavData), numBytes });
     const Key key { contentHash, numBytes, sampleRate, tick };
     const std::lock_guard<std::mutex> guard (lock);
@@ -327,3 +329,4 @@ std::shared_ptr<const ConvolutionKernel> ConvolutionKernel::forRoom (const void*
     kernels[key] = kernel;
     return latest = kernel;
 }
+} // namespace wexla

@@ -8,6 +8,8 @@
 
 #include "RealFft.h"
 
+namespace wexla
+{
 // The unchanging half of the room's zero-latency stereo convolution: the response cut into partitions
 // and transformed, and the plan of work for every tick. One kernel serves every convolver of a process
 // that runs the same response at the same rate and tick size (forRoom() keeps them).
@@ -55,16 +57,16 @@ public:
     // A kernel that leaves its input unchanged.
     ConvolutionKernel();
 
-    // The room response from the WAV bytes at the rate, for blocks of up to maxBlockSize samples: shared
+    // The room response from the WAV bytes at the rate, for blocks of up to maximumBlockSize samples: shared
     // by the whole process while any convolver holds it (and the latest one also while none does, for
     // hosts that delete an instance before they make the next).
     // Message thread; may build the kernel (decoding, resampling, transforming) under a lock.
     static std::shared_ptr<const ConvolutionKernel> forRoom (const void* wavData, size_t numBytes, double sampleRate,
-                                                             int maxBlockSize);
+                                                             int maximumBlockSize);
 
     // The largest power of two not above the block size, within 16 to 128: every block of that size then
     // runs the same work.
-    static int tickSizeFor (int maxBlockSize) noexcept;
+    static int tickSizeFor (int maximumBlockSize) noexcept;
 
     bool passesThrough = false;
     int tickSize = 16;
@@ -74,3 +76,4 @@ public:
     int ringSize = 64;        // samples of input and output history a convolver keeps, a power of two
     int64_t memoryLength = 0; // after this many zero input samples every buffer of a convolver is zero
 };
+} // namespace wexla

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace wexla
+{
 namespace
 {
     double cascadeCoefficient (double frequency, double wholeRate) noexcept
@@ -27,3 +29,4 @@ void Crossover::clear() noexcept
     for (auto& h : history)
         h = 0.0;
 }
+} // namespace wexla

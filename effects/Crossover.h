@@ -1,5 +1,7 @@
 #pragma once
 
+namespace wexla
+{
 // Splits one channel into low, mid and high bands with two four-stage one-pole low-pass cascades
 // (1698 Hz and 3510 Hz). The high band is taken from the input delayed by three samples, so the
 // three bands add up to exactly that delayed input. Double precision throughout.
@@ -45,3 +47,4 @@ struct Crossover
         return bands;
     }
 };
+} // namespace wexla

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace wexla
+{
 // The effects take samples and rates from code they do not control. A NaN or an infinity would stay in
 // their filter states for good and values near the float limit overflow inside them, so inputs are
 // brought into a range far beyond anything audible first.
@@ -34,3 +36,4 @@ inline double safeSampleRate (double rate) noexcept
 
     return std::clamp (rate, minEffectRate, maxEffectRate);
 }
+} // namespace wexla

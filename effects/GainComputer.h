@@ -1,5 +1,7 @@
 #pragma once
 
+namespace wexla
+{
 // The static curve of a compressor with a soft knee: for an input level in dB it gives the gain change
 // in dB, which is never positive as long as the ratio is at least 1.
 struct GainComputer
@@ -24,3 +26,4 @@ struct GainComputer
         return slope * overKnee * overKnee / (2.0f * kneeWidth);
     }
 };
+} // namespace wexla

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace wexla
+{
 namespace
 {
 bool isSilent (const float* samples, int numSamples) noexcept
@@ -262,3 +264,4 @@ void PartitionedConvolver::sleep() noexcept
 
     sleeping = true;
 }
+} // namespace wexla

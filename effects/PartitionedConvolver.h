@@ -6,6 +6,8 @@
 
 #include "ConvolutionKernel.h"
 
+namespace wexla
+{
 // A zero-latency stereo convolution with a shared ConvolutionKernel: the history and the work in
 // progress of one room. Blocks of any length; each tick of the kernel's tickSize does about the same
 // work. Once its input has been zero for longer than the kernel's memory, every buffer is zero and stays
@@ -55,3 +57,4 @@ private:
     int64_t zeroRun = 0;
     bool sleeping = false, sleepAllowed = true;
 };
+} // namespace wexla

@@ -6,6 +6,8 @@
 
 #include <fftw3.h>
 
+namespace wexla
+{
 namespace
 {
 // FFTW's planner is not thread-safe; its transforms are. Constant-initialised, so that plans held by
@@ -95,3 +97,4 @@ void RealFft::inverse (const float* re, const float* im, float* out, float* work
 
     fftwf_execute_dft_c2r (static_cast<fftwf_plan> (inversePlan), reinterpret_cast<fftwf_complex*> (work), out);
 }
+} // namespace wexla

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 
+namespace wexla
+{
 // Floats on the alignment FFTW's transforms were planned for, cleared on allocation. Every buffer a
 // RealFft reads or writes comes from here, at offsets that are multiples of alignedStride (floats).
 class AlignedFloats
@@ -60,3 +62,4 @@ private:
     RealFft (const RealFft&) = delete;
     RealFft& operator= (const RealFft&) = delete;
 };
+} // namespace wexla

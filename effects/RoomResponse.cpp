@@ -4,6 +4,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+namespace wexla
+{
 namespace
 {
 juce::AudioBuffer<float> resample (const juce::AudioBuffer<float>& buffer, double sourceRate, double destinationRate)
@@ -80,3 +82,4 @@ juce::AudioBuffer<float> RoomResponse::load (const void* wavData, size_t numByte
 
     return result;
 }
+} // namespace wexla

@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+namespace wexla
+{
 // The room's impulse response at the host's rate, made from the embedded WAV exactly as the framework's
 // convolution loads a response with Stereo::yes, Trim::no and Normalise::yes: at most two channels
 // read, resampled by a ResamplingAudioSource to the rate, scaled so that the channel of most energy has
@@ -13,3 +15,4 @@ namespace RoomResponse
 // Empty (no channels) when the bytes are not a readable audio file.
 juce::AudioBuffer<float> load (const void* wavData, size_t numBytes, double sampleRate);
 }
+} // namespace wexla

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "../common/LittleEndian.h"
+
+namespace wexla
+{
 namespace
 {
-    uint32_t readLittleEndian32 (const uint8_t* p) noexcept
-    {
-        return (uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24);
-    }
-
     constexpr int widthBits = 5;
 
     static_assert (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the fast bit reader loads words as little-endian");
@@ -124,7 +123,7 @@ void ClickStreamDecoder::reset (const uint8_t* entry, uint32_t entrySize) noexce
         std::memcpy (header.magic, entry, 4);
         header.streamLength = readLittleEndian32 (entry + 4);
         header.frameCount = readLittleEndian32 (entry + 8);
-        header.blockLength = (uint16_t) (entry[12] | (entry[13] << 8));
+        header.blockLength = readLittleEndian16 (entry + 12);
         header.channelCount = entry[14];
         header.sampleBits = entry[15];
 
@@ -329,3 +328,4 @@ void ClickStreamDecoder::skipFrames (int count) noexcept
         count -= framesInRun;
     }
 }
+} // namespace wexla

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace wexla
+{
 // The 16 bytes in front of every encoded click, as they stand in the entry (little-endian fields).
 struct ClickStreamHeader
 {
@@ -20,7 +22,6 @@ static_assert (sizeof (ClickStreamHeader) == 16, "the header is exactly the entr
 // bits and never touches the bytes beyond it.
 struct BitReader
 {
-    bool ownsData = false;    // the bytes belong to the archive, never to the reader
     const uint8_t* data = nullptr;
     uint32_t length = 0;      // bytes
     uint64_t position = 0;    // index of the next bit
@@ -74,3 +75,4 @@ private:
     float scale = 1.0f;
     BitReader reader;
 };
+} // namespace wexla

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "QVInstrument.h"
+#include "ClickPlayer.h"
 
+namespace wexla
+{
 namespace
 {
 constexpr int speedRampLength = 256;
@@ -108,7 +110,7 @@ void ScrapePerformance::positionEvent (int value) noexcept
     }
 }
 
-void ScrapePerformance::run (QVInstrument& target, int numSamples) noexcept
+void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
 {
     numSamples = std::clamp (numSamples, 0, maxBlockSize);
     setUpEntries (numSamples); // for a run without a scan before it
@@ -167,3 +169,4 @@ void ScrapePerformance::publish() noexcept
     heldNotesShared.store (heldNotes, std::memory_order_relaxed);
     positionTargetShared.store (positionRamp.target, std::memory_order_relaxed);
 }
+} // namespace wexla

@@ -7,9 +7,12 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "LinearRamp.h"
+#include "../common/BlockSize.h"
+#include "../common/LinearRamp.h"
 
-class QVInstrument;
+namespace wexla
+{
+class ClickPlayer;
 
 // Turns the player's MIDI into ridge clicks. The modulation wheel (controller 1) is the stick's
 // position along the ridges; every ridge it passes plays one click, with a pressure taken from the
@@ -17,8 +20,6 @@ class QVInstrument;
 class ScrapePerformance
 {
 public:
-    static constexpr int maxBlockSize = 10000;
-
     ScrapePerformance (int numPressures, int numClicks);
 
     // Restarts the sample clock; the next position event moves the stick without a ramp.
@@ -31,7 +32,7 @@ public:
     void scanEvents (const juce::MidiBuffer& midi, int firstSample, int numSamples) noexcept;
 
     // Runs the trigger loop over the scanned samples and starts their clicks on the instrument.
-    void run (QVInstrument& instrument, int numSamples) noexcept;
+    void run (ClickPlayer& instrument, int numSamples) noexcept;
 
     // Published for the editor, which reads them on the message thread.
     bool isHoldNoteOn() const noexcept { return holdNoteShared.load (std::memory_order_relaxed); }
@@ -68,3 +69,4 @@ private:
     std::atomic<int> heldNotesShared { 0 };
     std::atomic<float> positionTargetShared { 0.0f };
 };
+} // namespace wexla

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace wexla
+{
 // The sequence the C library's rand() gives in a process that never seeds it (glibc's additive
 // feedback generator from its default seed 1), without the lock that rand() takes on every call:
 // the audio thread draws from it.
@@ -49,3 +51,4 @@ private:
     uint32_t state[34] {};
     int index = 0;
 };
+} // namespace wexla

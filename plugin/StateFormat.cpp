@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace wexla
+{
 namespace StateFormat
 {
 void append (juce::MemoryBlock& block, const Values& values)
@@ -42,3 +44,4 @@ std::optional<Values> read (const void* data, int sizeInBytes)
     return values;
 }
 } // namespace StateFormat
+} // namespace wexla

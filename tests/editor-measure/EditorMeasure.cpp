@@ -29,11 +29,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "editor/TavrelAudioProcessorEditor.h"
-#include "plugin/TavrelAudioProcessor.h"
+#include "editor/WexlaEditor.h"
+#include "plugin/WexlaProcessor.h"
 
 // Last: its macros (None, Status, ...) would break the framework's headers.
 #include <X11/Xlib.h>
+
+using namespace wexla;
 
 namespace juce
 {
@@ -103,7 +105,7 @@ struct Openings
 };
 
 // Creates the editor and, with a display, puts it on screen and draws it completely.
-std::unique_ptr<juce::AudioProcessorEditor> openEditor (TavrelAudioProcessor& processor)
+std::unique_ptr<juce::AudioProcessorEditor> openEditor (WexlaProcessor& processor)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     if (editor == nullptr)
@@ -129,7 +131,7 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditor (TavrelAudioProcessor& pr
 
 // Opens and closes the editor `count` times; with `coldCache` the image cache drops every picture
 // no window holds before each opening.
-Openings measureOpening (TavrelAudioProcessor& processor, int count, bool coldCache)
+Openings measureOpening (WexlaProcessor& processor, int count, bool coldCache)
 {
     std::vector<double> wall, cpu;
 
@@ -195,7 +197,7 @@ struct EmptyWindow : public juce::Component
     EmptyWindow()
     {
         setOpaque (true);
-        setSize (TavrelAudioProcessorEditor::designWidth, TavrelAudioProcessorEditor::designHeight);
+        setSize (WexlaEditor::designWidth, WexlaEditor::designHeight);
         addToDesktop (0);
         XSetErrorHandler (ignoreXError);
         setTopLeftPosition (100, 100);
@@ -213,7 +215,7 @@ int main (int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI gui;
     XSetErrorHandler (ignoreXError);
-    auto processor = std::make_unique<TavrelAudioProcessor>();
+    auto processor = std::make_unique<WexlaProcessor>();
     processor->prepareToPlay (48000.0, 256);
 
     const auto display = hasDisplay();

@@ -16,11 +16,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "editor/QVButton.h"
+#include "editor/CaneView.h"
+#include "editor/PictureButton.h"
 #include "editor/Snow.h"
-#include "editor/TavrelAudioProcessorEditor.h"
-#include "editor/TavrelView.h"
-#include "plugin/TavrelAudioProcessor.h"
+#include "editor/WexlaEditor.h"
+#include "plugin/WexlaProcessor.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -50,10 +52,10 @@ void writePng (const juce::Image& image, const juce::File& file)
 int writeShots (const juce::File& folder)
 {
     folder.createDirectory();
-    TavrelAudioProcessor processor;
+    WexlaProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     // Off screen the window only ticks when told to.
-    auto& window = dynamic_cast<TavrelAudioProcessorEditor&> (*editor);
+    auto& window = dynamic_cast<WexlaEditor&> (*editor);
 
     const auto shoot = [&] (const juce::String& name)
     {
@@ -64,7 +66,7 @@ int writeShots (const juce::File& folder)
     child<Snow> (*editor).setVisible (false);
     shoot ("window-without-snow");
 
-    auto& helpButton = child<QVButton> (*editor);
+    auto& helpButton = child<PictureButton> (*editor);
     const auto onHelpButton = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f },
                                                 juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &helpButton, &helpButton,
                                                 juce::Time::getCurrentTime(), { 5.0f, 5.0f }, juce::Time::getCurrentTime(), 1, false);
@@ -81,12 +83,12 @@ int writeShots (const juce::File& folder)
     processor.getParameters()[holdNoteParameter]->setValue (0.0f);
     window.tick();
 
-    auto& view = child<TavrelView> (*editor);
+    auto& view = child<CaneView> (*editor);
     for (const auto playing : { false, true })
     {
-        for (int frame = 0; frame < TavrelView::frameCount; ++frame)
+        for (int frame = 0; frame < CaneView::frameCount; ++frame)
         {
-            const auto position = ((float) frame + 0.5f) / (float) TavrelView::frameCount;
+            const auto position = ((float) frame + 0.5f) / (float) CaneView::frameCount;
             view.setPositionSource ([position] { return position; });
             view.update (playing);
             shoot (juce::String (playing ? "cane-playing-" : "cane-resting-") + juce::String (frame + 1).paddedLeft ('0', 2));

@@ -18,7 +18,9 @@
 
 #include <juce_events/juce_events.h>
 
-#include "plugin/TavrelAudioProcessor.h"
+#include "plugin/WexlaProcessor.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -56,7 +58,7 @@ int main (int argc, char** argv)
     const auto block = argc > 3 ? std::max (1, std::atoi (argv[3])) : 256;
 
     juce::ScopedJuceInitialiser_GUI framework;
-    std::vector<std::unique_ptr<TavrelAudioProcessor>> instances;
+    std::vector<std::unique_ptr<WexlaProcessor>> instances;
     std::vector<double> milliseconds, threadMilliseconds, residentGrowth;
     const auto processCpuBefore = cpuMilliseconds (CLOCK_PROCESS_CPUTIME_ID);
 
@@ -66,7 +68,7 @@ int main (int argc, char** argv)
         const auto threadStart = cpuMilliseconds (CLOCK_THREAD_CPUTIME_ID);
         const auto start = std::chrono::steady_clock::now();
 
-        auto processor = std::make_unique<TavrelAudioProcessor>();
+        auto processor = std::make_unique<WexlaProcessor>();
         processor->setRateAndBufferSizeDetails (rate, block);
         processor->prepareToPlay (rate, block);
 

@@ -6,8 +6,10 @@
 
 #include "EditorTestSupport.h"
 #include "editor/SharedFonts.h"
-#include "editor/TavrelAudioProcessorEditor.h"
-#include "plugin/TavrelAudioProcessor.h"
+#include "editor/WexlaEditor.h"
+#include "plugin/WexlaProcessor.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -15,7 +17,7 @@ namespace
 class AudioThread
 {
 public:
-    explicit AudioThread (TavrelAudioProcessor& processorToRun)
+    explicit AudioThread (WexlaProcessor& processorToRun)
         : processor (processorToRun),
           thread ([this] { run(); })
     {
@@ -51,7 +53,7 @@ private:
         }
     }
 
-    TavrelAudioProcessor& processor;
+    WexlaProcessor& processor;
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
     std::thread thread;
@@ -66,7 +68,7 @@ size_t heapInUse()
 
 TEST (EditorLifetimeTest, OpensAndClosesAHundredTimesWhileAudioRuns)
 {
-    auto processor = std::make_unique<TavrelAudioProcessor>();
+    auto processor = std::make_unique<WexlaProcessor>();
     processor->prepareToPlay (44100.0, 256);
 
     const auto openAndClose = [&processor]
@@ -77,7 +79,7 @@ TEST (EditorLifetimeTest, OpensAndClosesAHundredTimesWhileAudioRuns)
 
         // A few ticks and a repaint, as an open window gets.
         for (int tick = 0; tick < 3; ++tick)
-            dynamic_cast<TavrelAudioProcessorEditor&> (*editor).tick();
+            dynamic_cast<WexlaEditor&> (*editor).tick();
 
         editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     };

@@ -8,6 +8,8 @@
 // Last: its macros (None, Status, ...) would break the framework's headers.
 #include <X11/Xlib.h>
 
+using namespace wexla;
+
 namespace EditorTestSupport
 {
 namespace

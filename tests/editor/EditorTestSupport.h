@@ -14,7 +14,7 @@ namespace EditorTestSupport
 // Every picture the window asks for, as a small PNG of one colour that names it: the frames of
 // the scraper view carry their number in red and their set in green and blue, so a rendered
 // pixel tells which frame was drawn. Names in `missing` are not found.
-ResourceLookup fakeResources (std::set<std::string> missing = {});
+wexla::ResourceLookup fakeResources (std::set<std::string> missing = {});
 
 juce::Colour colourOfPicture (const std::string& name);
 juce::Colour colourOfFrame (bool playingSet, int frameNumber);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
+#include "editor/CaneView.h"
 #include "editor/EmbeddedPicture.h"
-#include "editor/TavrelView.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -88,7 +90,7 @@ TEST (EmbeddedPictureTest, MissingOrUndecodableBytesGiveNoPicture)
 TEST (EmbeddedPictureTest, TheCaneViewDecodesOnlyTheFramesItShows)
 {
     FreshPictures pictures;
-    TavrelView view (pictures.lookup());
+    CaneView view (pictures.lookup());
     view.setSize (375, 360);
 
     auto position = 0.0f;
@@ -98,7 +100,7 @@ TEST (EmbeddedPictureTest, TheCaneViewDecodesOnlyTheFramesItShows)
     {
         int count = 0;
         for (const auto* set : { "candycaneon", "candycaneoff" })
-            for (int n = 1; n <= TavrelView::frameCount; ++n)
+            for (int n = 1; n <= CaneView::frameCount; ++n)
                 count += pictures.isDecoded (set + std::to_string (n) + "_png") ? 1 : 0;
         return count;
     };

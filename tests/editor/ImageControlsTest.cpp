@@ -3,34 +3,45 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
-#include "editor/QVButton.h"
-#include "editor/SwitchButton.h"
+#include "editor/PictureButton.h"
+
+using namespace wexla;
 
 namespace
 {
 using EditorTestSupport::mouseEventAt;
 using EditorTestSupport::render;
 
-struct Recorder : public QVButton::Delegate,
-                  public SwitchButton::Delegate
+// The window's two kinds of picture button: the Hold Note switch, which toggles, and the help
+// button, which only clicks; each records its clicks.
+struct Controls
 {
-    void buttonClicked (QVButton&) override { ++clicks; }
+    PictureButton toggling { 0.5f };
+    PictureButton plain { 0.6f };
+    std::vector<bool> states; // the switch's state at each of its clicks
+    int clicks = 0;
 
-    void switchChanged (SwitchButton& button, bool isOn) override
+    Controls()
     {
-        // The switch has flipped before it reports.
-        EXPECT_EQ (button.isSwitchedOn(), isOn);
-        states.push_back (isOn);
+        toggling.setClickingTogglesState (true);
+        toggling.onClick = [this] { states.push_back (toggling.getToggleState()); };
+        plain.onClick = [this] { ++clicks; };
+
+        for (auto* button : { &toggling, &plain })
+            button->setSize (49, 31);
     }
 
-    int clicks = 0;
-    std::vector<bool> states;
+    static void press (PictureButton& b, juce::Point<int> down, juce::Point<int> up)
+    {
+        b.mouseDown (mouseEventAt (b, down));
+        b.mouseUp (mouseEventAt (b, up));
+    }
 };
 
-juce::Image whitePicture()
+juce::Image picture (juce::Colour colour)
 {
     juce::Image image (juce::Image::ARGB, 4, 4, true);
-    image.clear (image.getBounds(), juce::Colours::white);
+    image.clear (image.getBounds(), colour);
     return image;
 }
 
@@ -55,112 +66,92 @@ TEST (ImageControlsTest, AReleaseOverTheControlCompletesAClick)
 {
     for (const auto& r : releases)
     {
-        SwitchButton switchButton;
-        QVButton pushButton;
-        Recorder recorder;
-
-        for (juce::Component* control : { (juce::Component*) &switchButton, (juce::Component*) &pushButton })
+        Controls c;
+        for (auto* button : { &c.toggling, &c.plain })
         {
-            control->setSize (49, 31);
-            control->mouseDown (mouseEventAt (*control, { 10, 10 }));
+            button->mouseDown (mouseEventAt (*button, { 10, 10 }));
+            EXPECT_TRUE (button->isPressed());
+            // A press dragged off is still held; only the release decides.
+            button->mouseDrag (mouseEventAt (*button, { 300, 200 }));
+            button->mouseUp (mouseEventAt (*button, r.release));
+            EXPECT_FALSE (button->isPressed());
         }
 
-        switchButton.setDelegate (&recorder);
-        pushButton.setDelegate (&recorder);
-        EXPECT_TRUE (switchButton.isPressed());
-        EXPECT_TRUE (pushButton.isPressed());
-
-        switchButton.mouseUp (mouseEventAt (switchButton, r.release));
-        pushButton.mouseUp (mouseEventAt (pushButton, r.release));
-
-        EXPECT_FALSE (switchButton.isPressed());
-        EXPECT_FALSE (pushButton.isPressed());
-        EXPECT_EQ (switchButton.isSwitchedOn(), r.clicks) << r.release.toString();
-        EXPECT_EQ (recorder.states, r.clicks ? std::vector<bool> { true } : std::vector<bool> {}) << r.release.toString();
-        EXPECT_EQ (recorder.clicks, r.clicks ? 1 : 0) << r.release.toString();
+        EXPECT_EQ (c.toggling.getToggleState(), r.clicks) << r.release.toString();
+        EXPECT_EQ (c.states, r.clicks ? std::vector<bool> { true } : std::vector<bool> {}) << r.release.toString();
+        EXPECT_EQ (c.clicks, r.clicks ? 1 : 0) << r.release.toString();
     }
 }
 
-TEST (SwitchButtonTest, TwoClicksReportOnThenOff)
+TEST (PictureSwitchTest, TwoClicksReportOnThenOff)
 {
-    SwitchButton button;
-    Recorder recorder;
-    button.setSize (49, 31);
-    button.setDelegate (&recorder);
-
+    Controls c;
     for (int i = 0; i < 2; ++i)
-    {
-        button.mouseDown (mouseEventAt (button, { 5, 5 }));
-        button.mouseUp (mouseEventAt (button, { 5, 5 }));
-    }
+        Controls::press (c.toggling, { 5, 5 }, { 5, 5 });
 
-    EXPECT_EQ (recorder.states, (std::vector<bool> { true, false }));
+    EXPECT_EQ (c.states, (std::vector<bool> { true, false }));
 }
 
-TEST (SwitchButtonTest, StateSetByTheOwnerIsDrawnButNotReported)
+TEST (PictureSwitchTest, StateSetByTheOwnerIsDrawnButNotReported)
 {
-    SwitchButton button;
-    Recorder recorder;
-    button.setSize (49, 31);
-    button.setDelegate (&recorder);
+    Controls c;
+    c.toggling.setPictures (picture (juce::Colours::grey), picture (juce::Colours::green));
 
-    juce::Image on (juce::Image::ARGB, 4, 4, true), off (juce::Image::ARGB, 4, 4, true);
-    on.clear (on.getBounds(), juce::Colours::green);
-    off.clear (off.getBounds(), juce::Colours::grey);
-    button.setOnImage (on);
-    button.setOffImage (off);
-
-    EXPECT_EQ (render (button).getPixelAt (24, 15), juce::Colours::grey);
-    button.setSwitchedOn (true);
-    EXPECT_EQ (render (button).getPixelAt (24, 15), juce::Colours::green);
-    EXPECT_TRUE (recorder.states.empty());
+    EXPECT_EQ (render (c.toggling).getPixelAt (24, 15), juce::Colours::grey);
+    c.toggling.setToggleState (true, juce::dontSendNotification);
+    EXPECT_EQ (render (c.toggling).getPixelAt (24, 15), juce::Colours::green);
+    EXPECT_TRUE (c.states.empty());
 }
 
-TEST (SwitchButtonTest, WorksWithoutDelegateOrPictures)
+TEST (PictureSwitchTest, WorksWithoutCallbackOrPictures)
 {
-    SwitchButton button;
+    PictureButton button (0.5f);
+    button.setClickingTogglesState (true);
     button.setSize (49, 31);
-    button.mouseDown (mouseEventAt (button, { 5, 5 }));
-    button.mouseUp (mouseEventAt (button, { 5, 5 }));
-    EXPECT_TRUE (button.isSwitchedOn());
+    Controls::press (button, { 5, 5 }, { 5, 5 });
+    EXPECT_TRUE (button.getToggleState());
     EXPECT_EQ (render (button).getPixelAt (24, 15).getAlpha(), 0);
 }
 
 TEST (ImageControlsTest, DimWhileHeldDown)
 {
-    SwitchButton switchButton;
-    switchButton.setSize (49, 31);
-    switchButton.setOffImage (whitePicture());
+    Controls c;
+    c.toggling.setPictures (picture (juce::Colours::white));
+    c.plain.setSize (44, 37);
+    c.plain.setPictures (picture (juce::Colours::white));
+    c.plain.setPictureSize (44.0f, 37.0f);
 
-    QVButton pushButton;
-    pushButton.setSize (44, 37);
-    pushButton.setImage (whitePicture());
-    pushButton.setImageSize (44.0f, 37.0f);
+    const auto alphaAtCentre = [] (juce::Component& b) { return render (b).getPixelAt (b.getWidth() / 2, b.getHeight() / 2).getAlpha(); };
 
-    const auto alphaAtCentre = [] (juce::Component& c) { return render (c).getPixelAt (c.getWidth() / 2, c.getHeight() / 2).getAlpha(); };
+    EXPECT_EQ (alphaAtCentre (c.toggling), 255);
+    EXPECT_EQ (alphaAtCentre (c.plain), 255);
 
-    EXPECT_EQ (alphaAtCentre (switchButton), 255);
-    EXPECT_EQ (alphaAtCentre (pushButton), 255);
+    for (auto* button : { &c.toggling, &c.plain })
+    {
+        button->mouseDown (mouseEventAt (*button, { 5, 5 }));
+        button->mouseDrag (mouseEventAt (*button, { 100, 5 }));
+    }
 
-    switchButton.mouseDown (mouseEventAt (switchButton, { 5, 5 }));
-    pushButton.mouseDown (mouseEventAt (pushButton, { 5, 5 }));
-    EXPECT_NEAR (alphaAtCentre (switchButton), 128, 1);
-    EXPECT_NEAR (alphaAtCentre (pushButton), 153, 1);
+    // Held, even dragged off.
+    EXPECT_NEAR (alphaAtCentre (c.toggling), 128, 1);
+    EXPECT_NEAR (alphaAtCentre (c.plain), 153, 1);
 
-    // Dragged off and released outside: no click, full opacity again.
-    switchButton.mouseUp (mouseEventAt (switchButton, { 100, 5 }));
-    pushButton.mouseUp (mouseEventAt (pushButton, { 100, 5 }));
-    EXPECT_EQ (alphaAtCentre (switchButton), 255);
-    EXPECT_EQ (alphaAtCentre (pushButton), 255);
-    EXPECT_FALSE (switchButton.isSwitchedOn());
+    // Released outside: no click, full opacity again.
+    for (auto* button : { &c.toggling, &c.plain })
+        button->mouseUp (mouseEventAt (*button, { 100, 5 }));
+
+    EXPECT_EQ (alphaAtCentre (c.toggling), 255);
+    EXPECT_EQ (alphaAtCentre (c.plain), 255);
+    EXPECT_FALSE (c.toggling.getToggleState());
+    EXPECT_EQ (c.clicks, 0);
 }
 
-TEST (QVButtonTest, DrawsThePictureAtItsSizeCentred)
+TEST (PictureButtonTest, DrawsThePictureAtItsSizeCentred)
 {
-    QVButton button;
+    PictureButton button (0.6f);
     button.setSize (40, 40);
-    button.setImage (whitePicture());
-    button.setImageSize (20.0f, 10.0f);
+    button.setPictures (picture (juce::Colours::white));
+    button.setPictureSize (20.0f, 10.0f);
     const auto image = render (button);
 
     // The picture covers (10, 15) to (30, 25).
@@ -174,24 +165,24 @@ TEST (QVButtonTest, DrawsThePictureAtItsSizeCentred)
 
 TEST (ImageControlsTest, ScreenReadersCanPressAndToggle)
 {
-    QVButton pushButton;
-    SwitchButton switchButton;
-    Recorder recorder;
-    pushButton.setDelegate (&recorder);
-    switchButton.setDelegate (&recorder);
+    Controls c;
 
-    auto pushHandler = pushButton.createAccessibilityHandler();
+    // JUCE's button presses for a screen reader as a click would, on the message thread.
+    auto pushHandler = c.plain.createAccessibilityHandler();
     EXPECT_EQ (pushHandler->getRole(), juce::AccessibilityRole::button);
     EXPECT_TRUE (pushHandler->getActions().invoke (juce::AccessibilityActionType::press));
-    EXPECT_EQ (recorder.clicks, 1);
+    EditorTestSupport::runMessageLoop (20);
+    EXPECT_EQ (c.clicks, 1);
 
-    auto switchHandler = switchButton.createAccessibilityHandler();
+    auto switchHandler = c.toggling.createAccessibilityHandler();
     EXPECT_EQ (switchHandler->getRole(), juce::AccessibilityRole::toggleButton);
     EXPECT_TRUE (switchHandler->getCurrentState().isCheckable());
     EXPECT_FALSE (switchHandler->getCurrentState().isChecked());
 
     EXPECT_TRUE (switchHandler->getActions().invoke (juce::AccessibilityActionType::toggle));
     EXPECT_TRUE (switchHandler->getCurrentState().isChecked());
-    EXPECT_EQ (recorder.states, std::vector<bool> { true });
+    EXPECT_TRUE (switchHandler->getActions().invoke (juce::AccessibilityActionType::press));
+    EXPECT_FALSE (switchHandler->getCurrentState().isChecked());
+    EXPECT_EQ (c.states, (std::vector<bool> { true, false }));
 }
 } // namespace

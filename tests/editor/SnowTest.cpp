@@ -6,6 +6,8 @@
 #include "editor/Snow.h"
 #include "editor/SnowRandom.h"
 
+using namespace wexla;
+
 namespace
 {
 constexpr float twoPi = 6.2831855f;

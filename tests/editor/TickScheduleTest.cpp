@@ -8,6 +8,8 @@
 
 #include "editor/TickSchedule.h"
 
+using namespace wexla;
+
 namespace
 {
 // Refreshes every `refreshMs` for ten seconds: every 16 ms interval that has passed by the last

@@ -6,7 +6,9 @@
 #include <juce_core/juce_core.h>
 
 #include "effects/BandCompressor.h"
-#include "effects/DolmProcessor.h"
+#include "effects/Compressor.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -16,9 +18,9 @@ constexpr int rate = 44100;
 // knee 8.4 dB, so the knee starts at -27.43 dB; make-up 10.30 dB.
 BandCompressor lowStageAtQuarterCompression()
 {
-    DolmProcessor processor;
+    Compressor processor;
     processor.updateBandSettings (0.4f);
-    return processor.getStage (DolmProcessor::lowStage);
+    return processor.getStage (Compressor::lowStage);
 }
 
 float sine (int n, float amplitude, float frequency = 1000.0f)
@@ -33,7 +35,7 @@ void feedNoise (BandCompressor& stage, int numSamples, float amplitude)
     {
         auto l = amplitude * (2.0f * random.nextFloat() - 1.0f);
         auto r = amplitude * (2.0f * random.nextFloat() - 1.0f);
-        BandCompressor::process (stage, l, r);
+        stage.process (l, r);
     }
 }
 
@@ -42,7 +44,7 @@ void feedSilence (BandCompressor& stage, int numSamples)
     for (int n = 0; n < numSamples; ++n)
     {
         auto l = 0.0f, r = 0.0f;
-        BandCompressor::process (stage, l, r);
+        stage.process (l, r);
     }
 }
 
@@ -56,7 +58,7 @@ void expectOnlyGain (BandCompressor& stage, float gainDb, float toleranceDb)
     {
         const auto input = sine (n, 0.02f);
         auto l = input, r = -input;
-        BandCompressor::process (stage, l, r);
+        stage.process (l, r);
         ASSERT_NEAR (l, input * gain, tolerance * std::abs (input)) << n;
         ASSERT_NEAR (r, -input * gain, tolerance * std::abs (input)) << n;
     }
@@ -64,12 +66,11 @@ void expectOnlyGain (BandCompressor& stage, float gainDb, float toleranceDb)
 
 TEST (BandCompressorTest, LeavesSamplesAloneUntilConfigured)
 {
-    auto* stage = BandCompressor::create();
+    BandCompressor stage;
     auto l = 3.0f, r = -0.25f;
-    BandCompressor::process (*stage, l, r);
+    stage.process (l, r);
     EXPECT_EQ (l, 3.0f);
     EXPECT_EQ (r, -0.25f);
-    BandCompressor::destroy (stage);
 }
 
 TEST (BandCompressorTest, QuietSignalBelowTheKneeIsOnlyMultipliedByTheMakeUpGain)
@@ -109,16 +110,14 @@ TEST (BandCompressorTest, OnsetIsScaledByTheCurveAndTheMakeUpGain)
 
     for (const auto c : { Case { 0.05f, 7.5f }, Case { 0.5f, 7.5f - 0.75f * (20.0f * std::log10 (0.5f) + 20.0f) } })
     {
-        auto* stage = BandCompressor::create();
-        BandCompressor::configure (*stage, rate, 20.0f, 4.0f, -20.0f, 0.0f, 0.0f, 0.1f);
+        BandCompressor stage;
+        stage.configure (rate, 20.0f, 4.0f, -20.0f, 0.0f, 0.0f, 0.1f);
 
         // The first sample of an onset passes the side-chain high-pass almost whole (b0 = 0.998).
-        auto l = c.amplitude / stage->b0, r = l;
-        BandCompressor::process (*stage, l, r);
-        EXPECT_NEAR (20.0f * std::log10 (l * stage->b0 / c.amplitude), c.expectedGainDb, 1.0e-3f) << c.amplitude;
+        auto l = c.amplitude / stage.b0, r = l;
+        stage.process (l, r);
+        EXPECT_NEAR (20.0f * std::log10 (l * stage.b0 / c.amplitude), c.expectedGainDb, 1.0e-3f) << c.amplitude;
         EXPECT_EQ (l, r);
-
-        BandCompressor::destroy (stage);
     }
 }
 
@@ -142,7 +141,7 @@ TEST (BandCompressorTest, OutputNeverLeavesFullScale)
         {
             // Alternating signs keep the side chain, which is high-passed, from seeing a constant.
             auto l = (n % 2 == 0 ? c.input : -c.input), r = l;
-            BandCompressor::process (stage, l, r);
+            stage.process (l, r);
 
             ASSERT_TRUE (std::isfinite (l) && std::isfinite (r)) << c.input;
             ASSERT_LE (std::abs (l), 1.0f) << c.input;
@@ -161,40 +160,36 @@ TEST (BandCompressorTest, NonsenseSettingsGiveAStableStage)
 {
     constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
 
-    auto* stage = BandCompressor::create();
-    BandCompressor::configure (*stage, 0, nan, 0.0f, nan, -3.0f, -1.0f, nan);
+    BandCompressor stage;
+    stage.configure (0, nan, 0.0f, nan, -3.0f, -1.0f, nan);
 
-    EXPECT_EQ (stage->sampleRate, 44100);
-    EXPECT_EQ (stage->filterFrequency, BandCompressor::minFilterFrequency);
-    EXPECT_EQ (stage->computer.ratio, 1.0f);
-    EXPECT_EQ (stage->computer.kneeWidth, 0.0f);
-    EXPECT_EQ (stage->attackCoefficient, 1.0f);
-    EXPECT_EQ (stage->releaseCoefficient, 1.0f);
+    EXPECT_EQ (stage.sampleRate, 44100);
+    EXPECT_EQ (stage.filterFrequency, BandCompressor::minFilterFrequency);
+    EXPECT_EQ (stage.computer.ratio, 1.0f);
+    EXPECT_EQ (stage.computer.kneeWidth, 0.0f);
+    EXPECT_EQ (stage.attackCoefficient, 1.0f);
+    EXPECT_EQ (stage.releaseCoefficient, 1.0f);
 
-    BandCompressor::setSampleRate (*stage, -5);
-    EXPECT_EQ (stage->sampleRate, 44100);
+    stage.setSampleRate (-5);
+    EXPECT_EQ (stage.sampleRate, 44100);
 
     juce::Random random (11);
     for (int n = 0; n < 1000; ++n)
     {
         auto l = 2.0f * random.nextFloat() - 1.0f, r = l;
-        BandCompressor::process (*stage, l, r);
+        stage.process (l, r);
         ASSERT_TRUE (std::isfinite (l)) << n;
     }
-
-    BandCompressor::destroy (stage);
 }
 
 TEST (BandCompressorTest, FilterFrequencyIsKeptWithinItsRange)
 {
-    auto* stage = BandCompressor::create();
+    BandCompressor stage;
 
     for (const auto& [asked, kept] : { std::pair { 5.0f, 20.0f }, std::pair { 300.0f, 300.0f }, std::pair { 9000.0f, 600.0f } })
     {
-        BandCompressor::configure (*stage, rate, asked, 2.0f, -10.0f, 6.0f, 0.01f, 0.1f);
-        EXPECT_EQ (stage->filterFrequency, kept) << asked;
+        stage.configure (rate, asked, 2.0f, -10.0f, 6.0f, 0.01f, 0.1f);
+        EXPECT_EQ (stage.filterFrequency, kept) << asked;
     }
-
-    BandCompressor::destroy (stage);
 }
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "effects/Crossover.h"
 
+using namespace wexla;
+
 namespace
 {
 Crossover makeCrossover (double rate)

@@ -3,6 +3,8 @@
 #include "effects/BandCompressor.h"
 #include "effects/GainComputer.h"
 
+using namespace wexla;
+
 namespace
 {
 struct CurveCase

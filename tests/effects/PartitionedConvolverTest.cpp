@@ -12,6 +12,8 @@
 #include "effects/PartitionedConvolver.h"
 #include "support/AllocationCounter.h"
 
+using namespace wexla;
+
 namespace
 {
 juce::MemoryBlock roomWav()

@@ -11,6 +11,8 @@
 #include "engine/ClickStreamDecoder.h"
 #include "tools/clickgen/ClickStreamEncoder.h"
 
+using namespace wexla;
+
 namespace
 {
     constexpr float scale16 = 32767.0f;

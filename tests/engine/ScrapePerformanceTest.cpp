@@ -3,8 +3,10 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/QVInstrument.h"
+#include "engine/ClickPlayer.h"
 #include "engine/ScrapePerformance.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -20,12 +22,11 @@ std::ostream& operator<< (std::ostream& os, const Start& s)
 }
 
 // Records every click the performance starts, with the sample offset in its block.
-struct RecordingInstrument : QVInstrument
+struct RecordingInstrument : ClickPlayer
 {
     std::vector<Start> starts;
     int blockStart = 0;
 
-    void processMidiMessage (uint8_t, uint8_t, uint8_t, int) override {}
     void triggerClick (int instrument, int slot, int offset) override { starts.push_back ({ instrument, slot, blockStart + offset }); }
 };
 

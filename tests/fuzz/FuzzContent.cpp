@@ -6,10 +6,12 @@
 #include <cstring>
 #include <memory>
 
+#include "content/ClickArchive.h"
 #include "content/ClickBankLoader.h"
-#include "content/QVArchive.h"
-#include "engine/QVSampler.h"
+#include "engine/ClickSampler.h"
 #include "fuzz/FuzzSupport.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -22,26 +24,26 @@ bool insideArchive (const uint8_t* base, size_t size, const uint8_t* entry, uint
 }
 
 // Looks up every name the archive's own table holds, as far as the table fits.
-void findEveryListedName (const QVArchive& archive, const uint8_t* data, size_t size)
+void findEveryListedName (const ClickArchive& archive, const uint8_t* data, size_t size)
 {
     const auto rows = std::min<uint32_t> (archive.getNumEntries(), 64);
     for (uint32_t row = 0; row < rows; ++row)
     {
-        char name[QVArchive::nameFieldSize + 1] {};
-        std::memcpy (name, data + QVArchive::headerSize + (size_t) row * QVArchive::nameFieldSize, QVArchive::nameFieldSize);
+        char name[ClickArchive::nameFieldSize + 1] {};
+        std::memcpy (name, data + ClickArchive::headerSize + (size_t) row * ClickArchive::nameFieldSize, ClickArchive::nameFieldSize);
 
         const uint8_t* entry = nullptr;
         uint32_t entrySize = 0;
         if (archive.findEntry (name, entry, entrySize))
         {
             fuzzCheck (insideArchive (data, size, entry, entrySize), "a found entry lies inside the archive");
-            fuzzCheck (entrySize >= QVArchive::minEntrySize, "a found entry holds at least its click header");
+            fuzzCheck (entrySize >= ClickArchive::minEntrySize, "a found entry holds at least its click header");
         }
     }
 }
 
 // Decodes a click frame by frame and by skips, at most maxFramesPerClick frames of each.
-void decodeClick (const QVSample& click)
+void decodeClick (const Click& click)
 {
     static float frame[ClickStreamDecoder::maxChannels];
     ClickStreamDecoder decoder;
@@ -67,15 +69,15 @@ void decodeClick (const QVSample& click)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const QVArchive archive (data, size);
-    fuzzCheck ((uint64_t) archive.getNumEntries() * QVArchive::rowSize + QVArchive::headerSize <= size
+    const ClickArchive archive (data, size);
+    fuzzCheck ((uint64_t) archive.getNumEntries() * ClickArchive::rowSize + ClickArchive::headerSize <= size
                    || archive.getNumEntries() == 0,
                "an archive lists only rows whose tables fit");
 
     findEveryListedName (archive, data, size);
 
     // A fresh sampler for every input, so that each input loads into an empty bank.
-    auto sampler = std::make_unique<QVSampler>();
+    auto sampler = std::make_unique<ClickSampler>();
     auto& bank = *sampler;
     const auto loaded = loadClickBank (archive, bank, ClickBankGeometry {});
 

@@ -10,29 +10,35 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "BinaryData.h"
-#include "fuzz/FuzzSupport.h"
 #include "effects/ConvolutionKernel.h"
-#include "plugin/TavrelAudioProcessor.h"
+#include "engine/Instrument.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace wexla;
 
 namespace
 {
-constexpr int maxBlockSize = 16384;
+constexpr int maxHostBlockSize = 16384;
 // Enough for one block of the largest size: what the fuzzer varies is the events, sizes and rates,
 // and every further sample only costs time. Preparing at a new rate resamples the room, the dearest
 // step of all, so an input gets two.
-constexpr int64_t maxSamplesPerInput = maxBlockSize;
+constexpr int64_t maxSamplesPerInput = maxHostBlockSize;
 constexpr int maxPreparationsPerInput = 2;
 constexpr double startRate = 48000.0;
 constexpr int startBlockSize = 512;
 
-// The largest magnitude any click the sampler loaded decodes to.
-float loudestClickSample (const QVSampler& sampler)
+// The largest magnitude any click of the embedded bank decodes to.
+float loudestClickSample()
 {
+    const ClickArchive archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize);
+    auto sampler = std::make_unique<ClickSampler>();
+    loadClickBank (archive, *sampler, ClickBankGeometry {});
+
     ClickStreamDecoder decoder;
     std::vector<float> frame (ClickStreamDecoder::maxChannels);
     float loudest = 0.0f;
 
-    for (const auto& click : sampler.ownedSamples)
+    for (const auto& click : sampler->ownedSamples)
     {
         decoder.reset (click->entry, click->entrySize);
         const auto& header = decoder.getHeader();
@@ -57,9 +63,9 @@ int roomResponseLength()
 
 struct RunningInstance
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    TavrelAudioProcessor processor;
-    juce::AudioBuffer<float> buffer { 2, maxBlockSize };
+    Instrument instrument;
+    Parameters::Values parameterValues;
+    juce::AudioBuffer<float> buffer { 2, maxHostBlockSize };
     juce::MidiBuffer midi;
     double rate = 0.0;
     int blockSize = 0;
@@ -70,14 +76,15 @@ struct RunningInstance
         BinaryData::room_wav, (size_t) BinaryData::room_wavSize, startRate, startBlockSize);
 
     // Each voice plays a click at most at its own gain; the mix of all voices feeds both paths.
-    const float mixPeak = (float) QVSampler::numVoices * 0.7f * loudestClickSample (processor.sampler);
+    const float mixPeak = (float) ClickSampler::numVoices * 0.7f * loudestClickSample();
     const int responseLength = roomResponseLength();
 
     RunningInstance() { midi.ensureSize (4096); }
 
     void prepare (double newRate, int newBlockSize)
     {
-        processor.prepareToPlay (newRate, newBlockSize);
+        instrument.setParameters (Parameters::fromValues (parameterValues));
+        instrument.prepare (newRate, newBlockSize);
         rate = newRate;
         blockSize = newBlockSize;
     }
@@ -116,13 +123,13 @@ struct RunningInstance
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& running = keptForTheRun<RunningInstance>();
-    auto& processor = running.processor;
+    auto& instrument = running.instrument;
     FuzzInput input (data, size);
 
-    // Every input starts from the same preparation and parameters.
-    running.prepare (startRate, startBlockSize);
+    // Every input starts from the same parameters and preparation.
     for (const auto& info : kParameterInfo)
-        processor.getParameters()[info.index]->setValueNotifyingHost (info.normalisedDefault());
+        running.parameterValues[(size_t) info.index] = info.normalisedDefault();
+    running.prepare (startRate, startBlockSize);
 
     int64_t samplesPlayed = 0;
     int preparations = 0;
@@ -135,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         {
             // Re-preparation at any rate in range, with any block size the host may announce.
             const auto rate = (double) input.range (8000, 383999) + input.byte() / 256.0;
-            const auto announced = (int) input.range (0, maxBlockSize);
+            const auto announced = (int) input.range (0, maxHostBlockSize);
             if (++preparations <= maxPreparationsPerInput)
                 running.prepare (rate, announced);
             continue;
@@ -144,12 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (operation == 1)
         {
             const auto index = input.byte() % numParameters;
-            processor.getParameters()[index]->setValueNotifyingHost ((float) input.byte() / 255.0f);
+            running.parameterValues[(size_t) index] = (float) input.byte() / 255.0f;
             continue;
         }
 
         // A block: its size, then events at positions inside and outside it, of up to 16 raw bytes.
-        const auto numSamples = (int) input.range (0, maxBlockSize);
+        const auto numSamples = (int) input.range (0, maxHostBlockSize);
         const auto numEvents = input.byte() % 48;
         running.midi.clear();
         for (int e = 0; e < numEvents && input.remaining() > 0; ++e)
@@ -163,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         }
 
         running.buffer.setSize (2, numSamples, false, false, true);
-        processor.processBlock (running.buffer, running.midi);
+        instrument.setParameters (Parameters::fromValues (running.parameterValues));
+        instrument.process (running.midi, running.buffer.getWritePointer (0), running.buffer.getWritePointer (1), numSamples);
         running.checkOutput (numSamples);
         samplesPlayed += numSamples;
     }

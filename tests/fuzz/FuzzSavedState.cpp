@@ -7,7 +7,9 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "plugin/StateFormat.h"
-#include "plugin/TavrelAudioProcessor.h"
+#include "plugin/WexlaProcessor.h"
+
+using namespace wexla;
 
 namespace
 {
@@ -16,7 +18,7 @@ constexpr int blockSize = 32;
 struct RunningInstance
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    TavrelAudioProcessor processor;
+    WexlaProcessor processor;
     juce::AudioBuffer<float> buffer { 2, blockSize };
     juce::MidiBuffer midi;
 

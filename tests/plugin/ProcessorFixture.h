@@ -4,14 +4,16 @@
 
 #include <memory>
 
-#include "plugin/TavrelAudioProcessor.h"
+#include "support/Peak.h"
+
+#include "plugin/WexlaProcessor.h"
 
 // A processor prepared like a host would, and helpers to play MIDI into it. The processor is a large
 // object (its sampler holds fixed tables), so it lives on the heap.
 struct ProcessorFixture : ::testing::Test
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    std::unique_ptr<TavrelAudioProcessor> processor = std::make_unique<TavrelAudioProcessor>();
+    std::unique_ptr<wexla::WexlaProcessor> processor = std::make_unique<wexla::WexlaProcessor>();
     juce::MidiBuffer midi;
 
     void prepare (double rate = 44100.0, int blockSize = 512) { processor->prepareToPlay (rate, blockSize); }
@@ -25,15 +27,5 @@ struct ProcessorFixture : ::testing::Test
         processor->processBlock (buffer, midi);
         midi.clear();
         return buffer;
-    }
-
-    static float peak (const juce::AudioBuffer<float>& b, int start = 0, int length = -1)
-    {
-        if (length < 0)
-            length = b.getNumSamples() - start;
-        float p = 0.0f;
-        for (int c = 0; c < b.getNumChannels(); ++c)
-            p = std::max (p, b.getMagnitude (c, start, length));
-        return p;
     }
 };

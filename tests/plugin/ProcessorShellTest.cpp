@@ -1,5 +1,7 @@
 #include "ProcessorFixture.h"
 
+using namespace wexla;
+
 namespace
 {
 using ShellTest = ProcessorFixture;
@@ -67,26 +69,12 @@ TEST_F (ShellTest, HoldNoteIsOnlyAboveOneHalf)
     prepare();
     setParameter (holdNoteParameter, 0.5f);
     block (16);
-    EXPECT_FALSE (processor->isHoldNoteOn());
+    EXPECT_FALSE (processor->getInstrument().isHoldNoteOn());
 
     setParameter (holdNoteParameter, 0.50001f);
     block (16);
-    EXPECT_TRUE (processor->isHoldNoteOn());
+    EXPECT_TRUE (processor->getInstrument().isHoldNoteOn());
 }
-
-TEST_F (ShellTest, FilesTheWholeClickBank)
-{
-    const auto& sampler = processor->sampler;
-    EXPECT_EQ (sampler.ownedSamples.size(), 648u);
-
-    for (int instrument = 0; instrument < QVSampler::numInstruments; ++instrument)
-        for (int slot = 0; slot < SamplerInstrument::numSlots; ++slot)
-        {
-            const bool filled = instrument >= 1 && instrument <= 18 && slot >= 1 && slot <= 36;
-            ASSERT_EQ (sampler.instruments[(size_t) instrument].counts[slot], filled ? 1 : 0) << instrument << "/" << slot;
-        }
-}
-
 } // namespace
 
 namespace
@@ -95,7 +83,7 @@ TEST (ProcessorParameterIds, TheLv2BuildGivesEveryParameterANameOfItsOwn)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
-    auto lv2 = std::make_unique<TavrelAudioProcessor>();
+    auto lv2 = std::make_unique<WexlaProcessor>();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
 
     juce::StringArray ids;

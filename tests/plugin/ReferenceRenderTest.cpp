@@ -6,10 +6,11 @@
 //     WEXLA_UPDATE_REFERENCES=1 build/wexla_plugin_tests --gtest_filter='Reference*'
 
 #include "ProcessorFixture.h"
-#include "support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <functional>
+
+using namespace wexla;
 
 namespace
 {
@@ -214,7 +215,7 @@ TEST_P (ReferenceRenderTest, RendersAsTheReference)
     ASSERT_TRUE (read (file, out.getNumSamples(), reference)) << "the reference is shorter than the render";
 
     // A render that is silent would match a silent reference; every performance makes sound.
-    ASSERT_GT (peak (reference), 0.01f);
+    ASSERT_GT (peakOf (reference), 0.01f);
 
     float worst = 0.0f;
     int worstChannel = 0, worstSample = 0;
@@ -241,55 +242,4 @@ INSTANTIATE_TEST_SUITE_P (Performances, ReferenceRenderTest, ::testing::ValuesIn
                               auto name = juce::String (info.param.name).replaceCharacter ('-', '_');
                               return name.toStdString();
                           });
-} // namespace
-
-namespace
-{
-// Sleeping must not change a sample: a processor that rests through a long silence against one that
-// computes every sample of it, with sound before and after and the levels changed in the silence.
-TEST_F (ProcessorFixture, SleepingThroughSilenceChangesNoSample)
-{
-    constexpr double rate = 48000.0; // the compressor needs about ten seconds of silence to settle
-    constexpr int blockSize = 64;
-    auto awake = std::make_unique<TavrelAudioProcessor>();
-    awake->setSleepAllowed (false);
-
-    int blocksAsleep = 0;
-    for (auto* p : { processor.get(), awake.get() })
-        p->prepareToPlay (rate, blockSize);
-
-    const int total = (int) (14.0 * rate);
-    for (int start = 0; start < total; start += blockSize)
-    {
-        juce::MidiBuffer events;
-        if (start == 0 || start == (int) (13.0 * rate))
-        {
-            events.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 110), 5);
-            events.addEvent (juce::MidiMessage::controllerEvent (1, 1, start == 0 ? 90 : 10), 9);
-        }
-
-        // Levels moved in the silence ramp, which wakes the room for that block only.
-        const auto level = start < (int) (12.0 * rate) ? 0.5f : 0.7f;
-        juce::AudioBuffer<float> a (2, blockSize), b (2, blockSize);
-        size_t allocations = 0, locks = 0, waits = 0;
-        for (auto* p : { processor.get(), awake.get() })
-        {
-            p->getParameters()[roomLevelParameter]->setValueNotifyingHost (level);
-            auto copy = events;
-            AllocationCounter::Scope counter;
-            p->processBlock (p == processor.get() ? a : b, copy);
-            allocations += counter.count();
-            locks += counter.locks();
-            waits += counter.waits();
-        }
-        ASSERT_EQ (allocations + locks + waits, 0u) << "block at " << start;
-
-        blocksAsleep += processor->compressor.restsThroughSilence() && processor->room.isAsleep() ? 1 : 0;
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "channel " << c << ", sample " << start + i;
-    }
-
-    EXPECT_GT (blocksAsleep, total / blockSize / 10) << "the processor never slept";
-}
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "plugin/StateFormat.h"
 
+using namespace wexla;
+
 namespace
 {
 struct StateTest : ProcessorFixture
@@ -55,7 +57,7 @@ TEST_F (StateTest, LoadingSetsTheValuesWhateverTheHeaderSays)
     // Round trip into a fresh instance.
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
-    auto other = std::make_unique<TavrelAudioProcessor>();
+    auto other = std::make_unique<WexlaProcessor>();
     other->setStateInformation (saved.getData(), (int) saved.getSize());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (other->getParameterValue (i), values()[(size_t) i]);

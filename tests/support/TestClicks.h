@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/QVSample.h"
+#include "engine/Click.h"
 #include "tools/clickgen/ClickStreamEncoder.h"
 
 // Small encoded clicks for engine tests, made with the content tools' encoder.
@@ -12,7 +12,7 @@ struct TestClick
 {
     std::vector<int32_t> samples; // mono, 16-bit values
     std::vector<uint8_t> entry;   // the encoded entry
-    QVSample record;
+    wexla::Click record;
 
     explicit TestClick (std::vector<int32_t> values)
         : samples (std::move (values)),

@@ -6,7 +6,7 @@
 
 #include "ClickBank.h"
 #include "DetMath.h"
-#include "content/QVArchive.h"
+#include "content/ClickArchive.h"
 #include "engine/ClickStreamDecoder.h"
 
 namespace clickgen
@@ -73,7 +73,7 @@ namespace clickgen
 
     std::vector<float> decodeClick (const std::vector<uint8_t>& archiveBytes, const ClickId& click)
     {
-        const QVArchive archive (archiveBytes.data(), archiveBytes.size());
+        const wexla::ClickArchive archive (archiveBytes.data(), archiveBytes.size());
         const auto name = clickName (click);
         const uint8_t* entry = nullptr;
         uint32_t size = 0;
@@ -81,7 +81,7 @@ namespace clickgen
         if (! archive.findEntry (name.c_str(), entry, size))
             throw std::runtime_error ("missing click " + name);
 
-        ClickStreamDecoder decoder;
+        wexla::ClickStreamDecoder decoder;
         decoder.reset (entry, size);
         const auto& header = decoder.getHeader();
 

@@ -7,7 +7,7 @@
 
 #include "Analysis.h"
 #include "ClickBank.h"
-#include "content/QVArchive.h"
+#include "content/ClickArchive.h"
 
 namespace clickgen
 {
@@ -58,7 +58,7 @@ namespace clickgen
 
         void reportClicks (Report& report, const std::vector<uint8_t>& archive)
         {
-            const QVArchive reader (archive.data(), archive.size());
+            const wexla::ClickArchive reader (archive.data(), archive.size());
             const auto clicks = measureClickArchive (archive);
 
             uint32_t shortest = UINT32_MAX, longest = 0;

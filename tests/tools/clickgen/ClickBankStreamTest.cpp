@@ -10,15 +10,17 @@
 
 #include "ClickBank.h"
 #include "WavFile.h"
-#include "content/QVArchive.h"
+#include "content/ClickArchive.h"
 #include "engine/ClickStreamDecoder.h"
+
+using namespace wexla;
 
 using namespace clickgen;
 
 TEST (ClickBankStreams, EveryBlockUsesTheNarrowestWidthAndZeroHasNoSign)
 {
     const auto archive = readFile (WEXLA_SOURCE_DIR "/resources/samples.zmub");
-    const QVArchive reader (archive.data(), archive.size());
+    const ClickArchive reader (archive.data(), archive.size());
 
     for (int s = 0; s < numSticks; ++s)
     for (int p = 0; p < numPressures; ++p)
@@ -39,7 +41,7 @@ TEST (ClickBankStreams, EveryBlockUsesTheNarrowestWidthAndZeroHasNoSign)
         ASSERT_EQ (1, header.channelCount);
         ASSERT_EQ (16, header.sampleBits);
 
-        BitReader bits { false, entry + 16, header.streamLength, 0 };
+        BitReader bits { entry + 16, header.streamLength, 0 };
         for (uint32_t blockStart = 0; blockStart < header.frameCount; blockStart += 32)
         {
             const auto width = (int) bits.readBits (5);

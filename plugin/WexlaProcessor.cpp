@@ -1,0 +1,114 @@
+#include "WexlaProcessor.h"
+
+#include "StateFormat.h"
+#include "editor/WexlaEditor.h"
+
+namespace wexla
+{
+WexlaProcessor::WexlaProcessor()
+    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    for (const auto& info : kParameterInfo)
+    {
+        // LV2 names a parameter after its ID in the plug-in's manifest, where a name cannot start
+        // with a digit: "0" to "3" would all become "_", one parameter for four. The LV2 build
+        // therefore prefixes them; every other format keeps the plain index that projects store.
+        const auto id = (wrapperType == wrapperType_LV2 ? "param" : "") + juce::String (info.index);
+        addParameter (new juce::AudioParameterFloat (juce::ParameterID { id, 1 },
+                                                     info.name,
+                                                     juce::NormalisableRange<float> (0.0f, 1.0f),
+                                                     info.normalisedDefault()));
+    }
+}
+
+WexlaProcessor::~WexlaProcessor() = default;
+
+const juce::String WexlaProcessor::getName() const { return "Wexla"; }
+
+void WexlaProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    instrument.setParameters (currentParameters());
+    instrument.prepare (sampleRate, samplesPerBlock);
+}
+
+void WexlaProcessor::releaseResources() {}
+
+void WexlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    // Only a stereo layout is accepted, but a host may still hand other channels: they stay silent.
+    for (int channel = 2; channel < numChannels; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    instrument.setParameters (currentParameters());
+    instrument.process (midi,
+                        numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
+                        numChannels > 1 ? buffer.getWritePointer (1) : nullptr,
+                        numSamples);
+}
+
+double WexlaProcessor::getTailLengthSeconds() const { return 0.0; }
+bool WexlaProcessor::acceptsMidi() const { return true; }
+bool WexlaProcessor::producesMidi() const { return false; }
+bool WexlaProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* WexlaProcessor::createEditor() { return new WexlaEditor (*this); }
+bool WexlaProcessor::hasEditor() const { return true; }
+
+int WexlaProcessor::getNumPrograms() { return 1; }
+int WexlaProcessor::getCurrentProgram() { return 0; }
+void WexlaProcessor::setCurrentProgram (int) {}
+const juce::String WexlaProcessor::getProgramName (int) { return {}; }
+void WexlaProcessor::changeProgramName (int, const juce::String&) {}
+
+float WexlaProcessor::getParameterValue (int index) const
+{
+    return getParameters()[index]->getValue();
+}
+
+Parameters WexlaProcessor::currentParameters() const
+{
+    Parameters::Values values;
+    for (int i = 0; i < numParameters; ++i)
+        values[(size_t) i] = getParameterValue (i);
+
+    return Parameters::fromValues (values);
+}
+
+void WexlaProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    StateFormat::Values values;
+    for (int i = 0; i < numParameters; ++i)
+        values[(size_t) i] = getParameterValue (i);
+
+    StateFormat::append (destData, values);
+}
+
+void WexlaProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto values = StateFormat::read (data, sizeInBytes);
+    if (! values)
+        return;
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        setParameterNotifyingHost (i, clampParameterValue ((*values)[(size_t) i]));
+    }
+
+    // Only reaches anyone while an editor listens; the editor re-reads the parameters.
+    sendChangeMessage();
+}
+
+bool WexlaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.outputBuses.size() > 0 && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+} // namespace wexla
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new wexla::WexlaProcessor();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "../engine/Instrument.h"
+#include "../engine/Parameters.h"
+
+namespace wexla
+{
+// The plug-in instance the host creates: identity, buses, the four parameters and the saved state,
+// over the instrument that makes the sound.
+class WexlaProcessor : public juce::AudioProcessor,
+                             public juce::ChangeBroadcaster
+{
+public:
+    WexlaProcessor();
+    ~WexlaProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+
+    using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // The value of parameter index (0 to 3), which equals its plain value since every range is 0 to 1.
+    float getParameterValue (int index) const;
+
+    // What the editor shows, read on the message thread.
+    const Instrument& getInstrument() const noexcept { return instrument; }
+
+private:
+    Parameters currentParameters() const;
+
+    Instrument instrument;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WexlaProcessor)
+};
+} // namespace wexla
