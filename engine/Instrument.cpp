@@ -53,6 +53,9 @@ void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, fl
     room.setBlockParameters (numSamples, parameters.outputLevel, parameters.roomLevel);
     compressor.setCompression (parameters.compression);
     performance.setHoldNote (parameters.holdNote);
+    performance.setStick (parameters.stick);
+    performance.setPositionSource (parameters.positionSource);
+    performance.setPressureSource (parameters.pressureSource);
 
     performance.scanEvents (midi, firstSample, numSamples);
     performance.run (sampler, numSamples);

@@ -9,19 +9,31 @@ namespace wexla
 {
 namespace
 {
-constexpr int speedRampLength = 256;
+constexpr int pressureRampLength = 256;
 constexpr int positionRampLength = 2048;
 constexpr float maximumSpeed = 0.9999f;
-constexpr float perMidiStep = 0.0078125f; // 1 / 128
+constexpr float perMidiStep = 0.0078125f;           // 1 / 128
+constexpr float perFinePositionStep = 1.0f / 16384; // 14-bit positions; exact for 7-bit values << 7
+
+enum : int
+{
+    modWheelController = 1,
+    breathController = 2,
+    expressionController = 11,
+    modWheelFineController = 33
+};
+
+size_t levelIndex (PressureSource source) noexcept { return (size_t) source; }
 } // namespace
 
 ScrapePerformance::ScrapePerformance (int pressures, int clicks)
     : numPressures (pressures),
       numClicks (clicks),
       positionEvents (new int32_t[(size_t) maxBlockSize]),
-      noteEvents (new int32_t[(size_t) maxBlockSize])
+      noteEvents (new int32_t[(size_t) maxBlockSize]),
+      pressureEvents (new int32_t[(size_t) maxBlockSize])
 {
-    speedRamp.rampLength = speedRampLength;
+    pressureRamp.rampLength = pressureRampLength;
     positionRamp.rampLength = positionRampLength;
 }
 
@@ -38,6 +50,15 @@ void ScrapePerformance::setHoldNote (bool on) noexcept
     holdNoteShared.store (on, std::memory_order_relaxed);
 }
 
+void ScrapePerformance::setPressureSource (PressureSource source) noexcept
+{
+    if (source == pressureSource)
+        return;
+
+    pressureSource = source;
+    pressureRamp.setTarget (sourceLevels[levelIndex (source)]);
+}
+
 void ScrapePerformance::setUpEntries (int numSamples) noexcept
 {
     if (numSamples <= preparedEnd)
@@ -45,6 +66,7 @@ void ScrapePerformance::setUpEntries (int numSamples) noexcept
 
     std::fill (positionEvents.get() + preparedEnd, positionEvents.get() + numSamples, -1);
     std::fill (noteEvents.get() + preparedEnd, noteEvents.get() + numSamples, -1);
+    std::fill (pressureEvents.get() + preparedEnd, pressureEvents.get() + numSamples, -1);
     preparedEnd = numSamples;
 }
 
@@ -56,6 +78,7 @@ void ScrapePerformance::scanEvents (const juce::MidiBuffer& midi, int firstSampl
     // no slice has reached yet, is set.
     std::fill_n (positionEvents.get(), eventsEnd, -1);
     std::fill_n (noteEvents.get(), eventsEnd, -1);
+    std::fill_n (pressureEvents.get(), eventsEnd, -1);
     eventsEnd = 0;
     setUpEntries (numSamples);
 
@@ -63,27 +86,85 @@ void ScrapePerformance::scanEvents (const juce::MidiBuffer& midi, int firstSampl
     for (const auto event : midi)
     {
         const auto index = event.samplePosition - firstSample;
-        if (index < 0 || index >= numSamples || event.numBytes < 3)
-            continue;
-
-        const auto status = event.data[0] & 0xF0;
-        const int data1 = event.data[1];
-        const int data2 = std::min<int> (event.data[2], 127);
-
-        eventsEnd = std::max (eventsEnd, index + 1);
-
-        if (status == 0x90 && data2 > 0)
-            noteEvents[(size_t) index] = data2;
-        else if (status == 0x80 || status == 0x90)
-            noteEvents[(size_t) index] = 0;
-        else if (status == 0xB0 && data1 == 1)
-            positionEvents[(size_t) index] = data2;
+        if (index >= 0 && index < numSamples)
+            fileEvent (event.data, event.numBytes, index);
     }
+}
+
+void ScrapePerformance::fileEvent (const uint8_t* data, int numBytes, int index) noexcept
+{
+    const auto status = data[0] & 0xF0;
+
+    if (status == 0xD0 && numBytes >= 2)
+    {
+        // Channel pressure: the only two-byte message that plays.
+        const int value = data[1] & 0x7F;
+        eventsEnd = std::max (eventsEnd, index + 1);
+        sourceLevels[levelIndex (PressureSource::aftertouch)] = (float) value * perMidiStep;
+        if (pressureSource == PressureSource::aftertouch)
+            pressureEvents[(size_t) index] = value;
+        return;
+    }
+
+    if (numBytes < 3)
+        return;
+
+    const int data1 = data[1];
+    const int data2 = std::min<int> (data[2], 127);
+
+    eventsEnd = std::max (eventsEnd, index + 1);
+
+    if (status == 0x90 && data2 > 0)
+    {
+        noteEvents[(size_t) index] = data2;
+        sourceLevels[levelIndex (PressureSource::velocity)] = (float) data2 * perMidiStep;
+    }
+    else if (status == 0x80 || status == 0x90)
+    {
+        noteEvents[(size_t) index] = 0;
+    }
+    else if (status == 0xE0)
+    {
+        if (positionSource == PositionSource::pitchBend)
+            filePosition ((data1 & 0x7F) | ((data2 & 0x7F) << 7), index);
+    }
+    else if (status == 0xB0)
+    {
+        if (data1 == modWheelController)
+        {
+            // A new coarse value clears the fine part, as MIDI has it: the wheel alone moves in steps
+            // of 128.
+            wheelCoarse = data2;
+            if (positionSource == PositionSource::modWheel)
+                filePosition (data2 << 7, index);
+        }
+        else if (data1 == modWheelFineController)
+        {
+            // The fine part refines the last coarse value; without one it has nothing to refine.
+            if (wheelCoarse >= 0 && positionSource == PositionSource::modWheel)
+                filePosition ((wheelCoarse << 7) | (data2 & 0x7F), index);
+        }
+        else if (data1 == breathController || data1 == expressionController)
+        {
+            const auto source = data1 == breathController ? PressureSource::breath : PressureSource::expression;
+            sourceLevels[levelIndex (source)] = (float) data2 * perMidiStep;
+            if (pressureSource == source)
+                pressureEvents[(size_t) index] = data2;
+        }
+    }
+}
+
+void ScrapePerformance::filePosition (int value, int index) noexcept
+{
+    // The wheel's lowest position is its resting place, which some controllers send when they let go
+    // of it: it never moves the stick. A bend strip has no such resting place at its bottom end.
+    if (value > 0 || positionSource == PositionSource::pitchBend)
+        positionEvents[(size_t) index] = value;
 }
 
 void ScrapePerformance::positionEvent (int value) noexcept
 {
-    const auto pos = (float) value * perMidiStep;
+    const auto pos = (float) value * perFinePositionStep;
     const auto interval = (double) (sampleCounter - lastPositionSample);
     const auto distance = (double) std::abs (pos - lastPosition);
 
@@ -95,18 +176,18 @@ void ScrapePerformance::positionEvent (int value) noexcept
 
     lastPosition = pos;
     lastPositionSample = sampleCounter;
+    sourceLevels[levelIndex (PressureSource::speed)] = (float) speed;
+
+    const auto speedPresses = pressureSource == PressureSource::speed;
+    if (speedPresses)
+        pressureRamp.setTarget ((float) speed);
+    positionRamp.setTarget (pos);
 
     if (firstPositionEvent)
     {
-        speedRamp.setTarget ((float) speed);
-        speedRamp.snap (speedRampLength);
-        positionRamp.setTarget (pos);
+        if (speedPresses)
+            pressureRamp.snap (pressureRampLength);
         positionRamp.snap (positionRampLength);
-    }
-    else
-    {
-        speedRamp.setTarget ((float) speed);
-        positionRamp.setTarget (pos);
     }
 }
 
@@ -117,7 +198,7 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
 
     // With no event, no ramp under way and no note waiting for its click, every sample of the loop
     // below would only count itself.
-    if (eventsEnd == 0 && speedRamp.countdown <= 0 && positionRamp.countdown <= 0 && ! noteStarted)
+    if (eventsEnd == 0 && pressureRamp.countdown <= 0 && positionRamp.countdown <= 0 && ! noteStarted)
     {
         sampleCounter += (uint64_t) numSamples;
         firstPositionEvent = false;
@@ -127,8 +208,11 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if (const auto value = positionEvents[(size_t) i]; value > 0)
+        if (const auto value = positionEvents[(size_t) i]; value >= 0)
             positionEvent (value);
+
+        if (const auto value = pressureEvents[(size_t) i]; value >= 0)
+            pressureRamp.setTarget ((float) value * perMidiStep);
 
         auto held = heldNotes;
         if (const auto velocity = noteEvents[(size_t) i]; velocity > 0)
@@ -136,6 +220,8 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
             heldNotes = ++held;
             lastVelocity = (float) velocity * perMidiStep;
             noteStarted = true;
+            if (pressureSource == PressureSource::velocity)
+                pressureRamp.setTarget (lastVelocity);
         }
         else if (velocity == 0)
         {
@@ -143,7 +229,7 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
             heldNotes = std::max (held, 0);
         }
 
-        auto pressure = speedRamp.next();
+        auto pressure = pressureRamp.next();
         if (noteStarted)
             pressure = lastVelocity;
 
@@ -152,7 +238,7 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
 
         if ((before != after || noteStarted) && (held > 0 || holdNote))
         {
-            const auto instrument = 1 + (int) ((float) numPressures * pressure);
+            const auto instrument = 1 + numPressures * (int) stick + (int) ((float) numPressures * pressure);
             target.triggerClick (instrument, after + 1, i);
             noteStarted = false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -9,14 +10,17 @@
 
 #include "../common/BlockSize.h"
 #include "../common/LinearRamp.h"
+#include "Parameters.h"
 
 namespace wexla
 {
 class ClickPlayer;
 
-// Turns the player's MIDI into ridge clicks. The modulation wheel (controller 1) is the stick's
-// position along the ridges; every ridge it passes plays one click, with a pressure taken from the
-// wheel's speed. Notes gate the clicks, and every note-on plays one click at the current ridge.
+// Turns the player's MIDI into ridge clicks. The position source (the modulation wheel, controller 1
+// with its fine part 33, or pitch bend) is the stick's position along the ridges; every ridge it
+// passes plays one click, with a pressure from the pressure source (the wheel's speed, the last
+// velocity, channel pressure, breath or expression). Notes gate the clicks, and every note-on plays
+// one click at the current ridge, as hard as its velocity.
 class ScrapePerformance
 {
 public:
@@ -26,6 +30,12 @@ public:
     void prepare() noexcept;
 
     void setHoldNote (bool on) noexcept;
+
+    // Take effect from the next scan. The stick picks the bank's instruments of the clicks started
+    // from then on; a new pressure source ramps the pressure to that source's latest level.
+    void setStick (Stick newStick) noexcept { stick = newStick; }
+    void setPositionSource (PositionSource source) noexcept { positionSource = source; }
+    void setPressureSource (PressureSource source) noexcept;
 
     // Files the events of samples [firstSample, firstSample + numSamples) of the buffer into the
     // per-sample arrays; events outside that range are dropped. numSamples is at most maxBlockSize.
@@ -44,11 +54,14 @@ public:
 
     // Per sample of a slice, maxBlockSize entries; set up as far as slices have reached, so that only the
     // pages blocks of the host's size use ever become resident.
-    std::unique_ptr<int32_t[]> positionEvents; // the controller-1 value, or -1
+    std::unique_ptr<int32_t[]> positionEvents; // a 14-bit position (0 to 16383), or -1
     std::unique_ptr<int32_t[]> noteEvents;     // note-on velocity, 0 for a note-off, or -1
-    LinearRamp speedRamp;
+    std::unique_ptr<int32_t[]> pressureEvents; // the pressure source's controller value (0 to 127), or -1
+    LinearRamp pressureRamp;
     LinearRamp positionRamp;
     float lastVelocity = 0.0f;
+    // The latest level of every pressure source, 0 to 1, so that a change of source starts from it.
+    std::array<float, 5> sourceLevels {};
     float lastPosition = 0.0f;
     uint64_t lastPositionSample = 0;
     bool noteStarted = false;
@@ -56,12 +69,18 @@ public:
     int32_t heldNotes = 0;
     uint64_t sampleCounter = 0;
     bool firstPositionEvent = true;
+    Stick stick = Stick::hardwood;
+    PositionSource positionSource = PositionSource::modWheel;
+    PressureSource pressureSource = PressureSource::speed;
+    int wheelCoarse = -1; // the last controller-1 value, which controller 33 refines; -1 before any
 
 private:
     int eventsEnd = 0;  // one past the last entry of the event arrays that holds an event
     int preparedEnd = 0; // entries before this one have been set up
 
     void setUpEntries (int numSamples) noexcept;
+    void fileEvent (const uint8_t* data, int numBytes, int index) noexcept;
+    void filePosition (int value, int index) noexcept;
     void positionEvent (int value) noexcept;
     void publish() noexcept;
 

@@ -6,6 +6,27 @@ namespace wexla
 {
 namespace StateFormat
 {
+namespace
+{
+constexpr int firstVersionParameters = 4;
+
+float floatAt (const uint8_t* bytes)
+{
+    const auto bits = juce::ByteOrder::littleEndianInt (bytes);
+    float value;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+} // namespace
+
+Values defaultValues()
+{
+    Values values {};
+    for (const auto& info : kParameterInfo)
+        values[(size_t) info.index] = info.defaultValue;
+    return values;
+}
+
 void append (juce::MemoryBlock& block, const Values& values)
 {
     char header[headerSize];
@@ -29,17 +50,19 @@ void append (juce::MemoryBlock& block, const Values& values)
 
 std::optional<Values> read (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes < (int) blobSize)
+    if (data == nullptr || sizeInBytes < (int) firstBlobSize)
         return std::nullopt;
 
-    Values values {};
-    auto* bytes = static_cast<const uint8_t*> (data) + valuesOffset;
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    const auto blobVersion = juce::ByteOrder::littleEndianInt (bytes + headerSize);
 
-    for (size_t i = 0; i < values.size(); ++i)
-    {
-        const auto bits = juce::ByteOrder::littleEndianInt (bytes + 4 * i);
-        std::memcpy (&values[i], &bits, sizeof (float));
-    }
+    // A first-version blob may be followed by anything: only its own values are read.
+    const auto valuesWritten = blobVersion >= version ? numParameters : firstVersionParameters;
+    const auto valuesHeld = std::min<int> (valuesWritten, (sizeInBytes - (int) valuesOffset) / 4);
+
+    auto values = defaultValues();
+    for (int i = 0; i < valuesHeld; ++i)
+        values[(size_t) i] = floatAt (bytes + valuesOffset + 4 * (size_t) i);
 
     return values;
 }

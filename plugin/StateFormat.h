@@ -10,22 +10,33 @@
 
 namespace wexla
 {
-// The saved state: a fixed 52-byte blob. A 32-byte header ("WEXLA", a zero byte, 25 spaces, a zero
-// byte), the format version 65537 and the four parameter values as little-endian floats.
+// The saved state: a fixed blob. A 32-byte header ("WEXLA", a zero byte, 25 spaces, a zero byte), the
+// format version and the parameters' plain values as little-endian floats, by index: for the first
+// four the value from 0 to 1, for a choice the index of its value.
+//
+// The first version, 65537, held the first four parameters in 52 bytes; version 65538 appends the
+// Stick, Position and Pressure choices in 64 bytes.
 namespace StateFormat
 {
 constexpr size_t headerSize = 32;
-constexpr size_t blobSize = 52;
-constexpr uint32_t version = 65537;
 constexpr size_t valuesOffset = 36;
+constexpr uint32_t firstVersion = 65537;
+constexpr size_t firstBlobSize = 52;
+constexpr uint32_t version = 65538;
+constexpr size_t blobSize = valuesOffset + 4 * numParameters;
 
-using Values = Parameters::Values;
+using Values = Parameters::Values; // plain values here
 
-// Appends the 52 bytes to whatever the block already holds.
+// The plain defaults: what a value the blob does not hold becomes.
+Values defaultValues();
+
+// Appends the blob to whatever the block already holds.
 void append (juce::MemoryBlock& block, const Values& values);
 
-// The four values of a blob, or nothing when it is shorter than 52 bytes. The header and the
-// version are not checked: any blob long enough is read from its bytes 36 to 51.
+// The values of a blob, or nothing when it is shorter than the first version's 52 bytes. The header
+// is not checked, and any blob long enough gives its first four values from bytes 36 to 51, as the
+// first version did. The later values are read when the version says they were written and as far
+// as the blob holds them; the others keep their defaults.
 std::optional<Values> read (const void* data, int sizeInBytes);
 } // namespace StateFormat
 } // namespace wexla

@@ -1,5 +1,6 @@
 #include "WexlaProcessor.h"
 
+#include "ChoiceParameter.h"
 #include "StateFormat.h"
 #include "editor/WexlaEditor.h"
 
@@ -14,10 +15,22 @@ WexlaProcessor::WexlaProcessor()
         // with a digit: "0" to "3" would all become "_", one parameter for four. The LV2 build
         // therefore prefixes them; every other format keeps the plain index that projects store.
         const auto id = (wrapperType == wrapperType_LV2 ? "param" : "") + juce::String (info.index);
-        addParameter (new juce::AudioParameterFloat (juce::ParameterID { id, 1 },
-                                                     info.name,
-                                                     juce::NormalisableRange<float> (0.0f, 1.0f),
-                                                     info.normalisedDefault()));
+
+        if (info.isChoice())
+        {
+            juce::StringArray choices;
+            for (int i = 0; i < info.numChoices(); ++i)
+                choices.add (info.choices[(size_t) i]);
+
+            addParameter (new ChoiceParameter (juce::ParameterID { id, 1 }, info.name, choices, (int) info.defaultValue));
+        }
+        else
+        {
+            addParameter (new juce::AudioParameterFloat (juce::ParameterID { id, 1 },
+                                                         info.name,
+                                                         juce::NormalisableRange<float> (0.0f, 1.0f),
+                                                         info.normalisedDefault()));
+        }
     }
 }
 
@@ -80,8 +93,8 @@ Parameters WexlaProcessor::currentParameters() const
 void WexlaProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     StateFormat::Values values;
-    for (int i = 0; i < numParameters; ++i)
-        values[(size_t) i] = getParameterValue (i);
+    for (const auto& info : kParameterInfo)
+        values[(size_t) info.index] = info.plainFromNormalised (getParameterValue (info.index));
 
     StateFormat::append (destData, values);
 }
@@ -92,9 +105,15 @@ void WexlaProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! values)
         return;
 
-    for (int i = 0; i < numParameters; ++i)
+    for (const auto& info : kParameterInfo)
     {
-        setParameterNotifyingHost (i, clampParameterValue ((*values)[(size_t) i]));
+        auto normalised = clampParameterValue (info.normalisedFromPlain ((*values)[(size_t) info.index]));
+
+        // The host is told the value the choice takes, not one between two choices.
+        if (info.isChoice())
+            normalised = (float) choiceIndex ((ParameterIndex) info.index, normalised) / (float) (info.numChoices() - 1);
+
+        setParameterNotifyingHost (info.index, normalised);
     }
 
     // Only reaches anyone while an editor listens; the editor re-reads the parameters.

@@ -43,6 +43,11 @@ render compression-off --midi "$work/ridges.mid" --seconds 0.9 --param "Room Lev
 render compression-full --midi "$work/ridges.mid" --seconds 0.9 --param "Room Level=0" --param "Compression=1"
 render output-quarter --midi "$work/ridges.mid" --seconds 0.9 --param "Output Level=0.25"
 render output-full --midi "$work/ridges.mid" --seconds 0.9 --param "Output Level=1"
+for stick in Hardwood Steel Bamboo; do
+    name=stick-${stick,,}
+    render "$name" --midi "$work/ridges.mid" --seconds 0.9 --param "Stick=$stick"
+    cp "$work/$name.wav" "$name.wav"
+done
 render hold-off --gesture hold --param "Hold Note=0"
 render hold-on --gesture hold --param "Hold Note=1"
 

@@ -215,6 +215,46 @@ TEST (InstrumentParametersTest, ValuesAreBroughtIntoRangeOnce)
     }
 }
 
+// A host may send any normalised value to a choice: the nearest choice plays, NaN and values out of
+// range pick an end.
+TEST (InstrumentParametersTest, AChoiceIsTheNearestOfItsValues)
+{
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    struct Case
+    {
+        float value;
+        Stick stick;
+        PositionSource position;
+        PressureSource pressure;
+    };
+
+    for (const auto c : { Case { 0.0f, Stick::hardwood, PositionSource::modWheel, PressureSource::speed },
+                          Case { 0.24f, Stick::hardwood, PositionSource::modWheel, PressureSource::velocity },
+                          Case { 0.26f, Stick::steel, PositionSource::modWheel, PressureSource::velocity },
+                          Case { 0.5f, Stick::steel, PositionSource::pitchBend, PressureSource::aftertouch },
+                          Case { 0.74f, Stick::steel, PositionSource::pitchBend, PressureSource::breath },
+                          Case { 0.76f, Stick::bamboo, PositionSource::pitchBend, PressureSource::breath },
+                          Case { 1.0f, Stick::bamboo, PositionSource::pitchBend, PressureSource::expression },
+                          Case { 9.0f, Stick::bamboo, PositionSource::pitchBend, PressureSource::expression },
+                          Case { -1.0f, Stick::hardwood, PositionSource::modWheel, PressureSource::speed },
+                          Case { nan, Stick::hardwood, PositionSource::modWheel, PressureSource::speed } })
+    {
+        auto values = Parameters::defaultValues();
+        values[stickParameter] = values[positionSourceParameter] = values[pressureSourceParameter] = c.value;
+        const auto p = Parameters::fromValues (values);
+        EXPECT_EQ (p.stick, c.stick) << c.value;
+        EXPECT_EQ (p.positionSource, c.position) << c.value;
+        EXPECT_EQ (p.pressureSource, c.pressure) << c.value;
+    }
+
+    // The defaults are today's instrument.
+    const auto defaults = Parameters::fromValues (Parameters::defaultValues());
+    EXPECT_EQ (defaults.stick, Stick::hardwood);
+    EXPECT_EQ (defaults.positionSource, PositionSource::modWheel);
+    EXPECT_EQ (defaults.pressureSource, PressureSource::speed);
+}
+
 // Sleeping must not change a sample: an instrument that rests through a long silence against one that
 // computes every sample of it, with sound before and after and the levels changed in the silence.
 // Neither allocates, locks or waits in any block.

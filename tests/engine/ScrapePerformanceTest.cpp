@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct ScrapeFixture : ::testing::Test
     void noteOn (int at, int velocity = 100) { midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) velocity), at); }
     void noteOff (int at) { midi.addEvent (juce::MidiMessage::noteOff (1, 60), at); }
     void wheel (int at, int value) { midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, value), at); }
+    void controller (int at, int number, int value) { midi.addEvent (juce::MidiMessage::controllerEvent (1, number, value), at); }
 
     void block (int numSamples)
     {
@@ -259,11 +261,196 @@ TEST_F (ScrapeFixture, ARepeatedPositionOnTheClocksFirstSampleReadsAsStandingSti
     performance.prepare();
     wheel (0, 0 + 1);
     block (4); // lastPosition was 0, so this moves: infinite speed, capped
-    EXPECT_FLOAT_EQ (performance.speedRamp.target, 0.9999f);
+    EXPECT_FLOAT_EQ (performance.pressureRamp.target, 0.9999f);
 
     performance.prepare();
     wheel (0, 1); // the same position again on the first sample: 0 / 0
     block (4);
-    EXPECT_FLOAT_EQ (performance.speedRamp.target, 0.5f * 0.4f);
+    EXPECT_FLOAT_EQ (performance.pressureRamp.target, 0.5f * 0.4f);
+}
+
+// Every stick plays its own six instruments of the bank, from the slice on which it is chosen; the
+// clicks already started keep theirs.
+TEST_F (ScrapeFixture, TheStickPicksTheBanksInstrumentsFromTheNextSliceOn)
+{
+    for (const auto stick : { Stick::hardwood, Stick::steel, Stick::bamboo })
+    {
+        performance.setStick (stick);
+        noteOn (3, 100); // pressure 100/128: the fifth of six
+        noteOff (4);
+        block (16);
+    }
+
+    EXPECT_EQ (clicks.starts, (std::vector<Start> { { 5, 1, 3 }, { 11, 1, 16 + 3 }, { 17, 1, 32 + 3 } }));
+}
+
+// Where the stick goes for each position source. Positions are in 14-bit steps, so the wheel alone
+// moves in steps of 128 and the fine controller 33 fills them in; the wheel's 0 is ignored as it
+// always was, the bend's 0 is its lowest position.
+struct PositionCase
+{
+    const char* name;
+    PositionSource source;
+    std::vector<std::pair<int, int>> events; // (status or controller, value); 0xE0 is a bend
+    float expectedTarget;                    // -1: the stick stays where it was (at 0.5)
+};
+
+class ScrapePosition : public ScrapeFixture, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P (ScrapePosition, TheSourceSetsTheSticksPosition)
+{
+    const auto& c = GetParam();
+    // The stick starts at the middle, placed by the source under test.
+    if (c.source == PositionSource::pitchBend)
+    {
+        performance.setPositionSource (c.source);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192), 0);
+    }
+    else
+    {
+        wheel (0, 64);
+    }
+    block (4096);
+    ASSERT_FLOAT_EQ (performance.getPositionTarget(), 0.5f);
+
+    int at = 0;
+    for (const auto& [kind, value] : c.events)
+    {
+        if (kind == 0xE0)
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, value), at++);
+        else
+            controller (at++, kind, value);
+    }
+    block (4096);
+
+    const auto expected = c.expectedTarget < 0.0f ? 0.5f : c.expectedTarget;
+    EXPECT_FLOAT_EQ (performance.getPositionTarget(), expected);
+
+    // A note plays the ridge under the stick, once the ramp has brought it there.
+    clicks.starts.clear();
+    noteOn (0, 100);
+    block (16);
+    ASSERT_EQ (clicks.starts.size(), 1u);
+    EXPECT_EQ (clicks.starts[0].slot, std::min (35, (int) (expected * 36.0f)) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sources, ScrapePosition,
+    ::testing::Values (
+        PositionCase { "wheelAloneAsAlways", PositionSource::modWheel, { { 1, 3 } }, 3.0f / 128 },
+        PositionCase { "wheelWithFinePart", PositionSource::modWheel, { { 1, 3 }, { 33, 127 } }, (3 * 128 + 127) / 16384.0f },
+        PositionCase { "newCoarseValueClearsTheFinePart", PositionSource::modWheel, { { 1, 3 }, { 33, 127 }, { 1, 3 } }, 3.0f / 128 },
+        PositionCase { "fineAloneRefinesTheLastCoarse", PositionSource::modWheel, { { 33, 1 } }, (64 * 128 + 1) / 16384.0f },
+        PositionCase { "wheelZeroIgnored", PositionSource::modWheel, { { 1, 0 } }, -1.0f },
+        PositionCase { "wheelZeroWithFinePartMoves", PositionSource::modWheel, { { 1, 0 }, { 33, 5 } }, 5 / 16384.0f },
+        PositionCase { "bendIgnoredByTheWheel", PositionSource::modWheel, { { 0xE0, 100 } }, -1.0f },
+        PositionCase { "bendBottom", PositionSource::pitchBend, { { 0xE0, 0 } }, 0.0f },
+        PositionCase { "bendCentre", PositionSource::pitchBend, { { 0xE0, 1 }, { 0xE0, 8192 } }, 0.5f },
+        PositionCase { "bendTop", PositionSource::pitchBend, { { 0xE0, 16383 } }, 16383 / 16384.0f },
+        PositionCase { "wheelIgnoredByTheBend", PositionSource::pitchBend, { { 1, 10 }, { 33, 3 } }, -1.0f }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (ScrapeFixture, TheFineControllerBeforeAnyWheelValueIsIgnored)
+{
+    controller (0, 33, 100);
+    block (4096);
+    EXPECT_FLOAT_EQ (performance.getPositionTarget(), 0.0f);
+    EXPECT_EQ (performance.positionRamp.countdown, 0);
+}
+
+// The pressure of scraped clicks for each source: the source's level mapped onto the six pressures
+// (0 the lightest, 127 the hardest), smoothed by the same ramp as the wheel's speed.
+struct PressureCase
+{
+    const char* name;
+    PressureSource source;
+    int status;     // 0xD0 channel pressure, 0xB0 a controller, 0x90 a note
+    int number;     // the controller or the note
+    int value;
+    int expectedInstrument;
+};
+
+class ScrapePressure : public ScrapeFixture, public ::testing::WithParamInterface<PressureCase> {};
+
+TEST_P (ScrapePressure, TheSourceSetsThePressureOfScrapedClicks)
+{
+    const auto& c = GetParam();
+    performance.setPressureSource (c.source);
+    performance.setHoldNote (true);
+    placeStickAtTheBottom (false);
+
+    if (c.status == 0xD0)
+        midi.addEvent (juce::MidiMessage::channelPressureChange (1, c.value), 0);
+    else if (c.status == 0xB0)
+        controller (0, c.number, c.value);
+    else
+        midi.addEvent (juce::MidiMessage::noteOn (1, c.number, (juce::uint8) c.value), 0);
+    block (4096); // longer than the pressure ramp
+    clicks.starts.clear();
+
+    wheel (0, 20); // 19 steps after 4353 samples: left to its speed it would press the lightest
+    block (4096);
+    ASSERT_FALSE (clicks.starts.empty());
+    for (const auto& start : clicks.starts)
+        EXPECT_EQ (start.instrument, c.expectedInstrument) << start;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sources, ScrapePressure,
+    ::testing::Values (
+        PressureCase { "speedIgnoresControllers", PressureSource::speed, 0xB0, 2, 127, 1 },
+        PressureCase { "aftertouchLightest", PressureSource::aftertouch, 0xD0, 0, 0, 1 },
+        PressureCase { "aftertouchMiddle", PressureSource::aftertouch, 0xD0, 0, 64, 4 },
+        PressureCase { "aftertouchHardest", PressureSource::aftertouch, 0xD0, 0, 127, 6 },
+        PressureCase { "breathLightest", PressureSource::breath, 0xB0, 2, 0, 1 },
+        PressureCase { "breathHardest", PressureSource::breath, 0xB0, 2, 127, 6 },
+        PressureCase { "breathIgnoresExpression", PressureSource::breath, 0xB0, 11, 127, 1 },
+        PressureCase { "expressionLowMiddle", PressureSource::expression, 0xB0, 11, 30, 2 },
+        PressureCase { "expressionHardest", PressureSource::expression, 0xB0, 11, 127, 6 },
+        PressureCase { "velocitySoft", PressureSource::velocity, 0x90, 60, 10, 1 },
+        PressureCase { "velocityHard", PressureSource::velocity, 0x90, 60, 127, 6 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// A change of pressure source ramps from where the pressure is to the new source's latest level,
+// which it kept while another source was playing.
+TEST_F (ScrapeFixture, ANewPressureSourceRampsToItsLatestLevel)
+{
+    performance.setPressureSource (PressureSource::breath);
+    controller (0, 2, 127);
+    controller (1, 11, 40);
+    block (512);
+    EXPECT_FLOAT_EQ (performance.pressureRamp.currentValue, 127.0f / 128);
+
+    performance.setPressureSource (PressureSource::expression);
+    block (1);
+    EXPECT_LT (performance.pressureRamp.currentValue, 127.0f / 128);
+    EXPECT_GT (performance.pressureRamp.currentValue, 40.0f / 128);
+    block (512);
+    EXPECT_FLOAT_EQ (performance.pressureRamp.currentValue, 40.0f / 128);
+}
+
+// Several sources in one block each take effect at their own sample: the note plays where the fine
+// wheel put the stick, as hard as its velocity; the scrape after it presses as channel pressure says.
+TEST_F (ScrapeFixture, MixedSourcesInOneBlockTakeEffectInOrder)
+{
+    performance.setPressureSource (PressureSource::aftertouch);
+    wheel (0, 1);
+    block (16);
+
+    wheel (0, 3);
+    controller (1, 33, 127);                                          // 1.12 ridges up: the second
+    midi.addEvent (juce::MidiMessage::channelPressureChange (1, 127), 2);
+    controller (3, 2, 0);                                             // breath: not the source
+    noteOn (3000, 20);                                                // the ramp has arrived
+    wheel (3001, 40);
+    block (8192);
+
+    ASSERT_GE (clicks.starts.size(), 3u);
+    const auto note = std::find_if (clicks.starts.begin(), clicks.starts.end(), [] (const Start& s) { return s.offset == 16 + 3000; });
+    ASSERT_NE (note, clicks.starts.end());
+    EXPECT_EQ (note->slot, 2);
+    EXPECT_EQ (note->instrument, 1); // velocity 20
+    for (auto it = note + 1; it != clicks.starts.end(); ++it)
+        EXPECT_EQ (it->instrument, 6) << *it;
 }
 } // namespace

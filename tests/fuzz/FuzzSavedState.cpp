@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
-    fuzzCheck (saved.getSize() == StateFormat::blobSize, "the state saved is the 52-byte blob");
+    fuzzCheck (saved.getSize() == StateFormat::blobSize, "the state saved is the whole blob of this version");
     fuzzCheck (std::memcmp (saved.getData(), "WEXLA", 6) == 0, "the saved blob starts with its header");
 
     float before[numParameters];

@@ -15,9 +15,9 @@ def write(target, name, data):
         f.write(data)
 
 
-# Saved state: the 52-byte blob and its neighbours.
+# Saved state: the blobs of both versions (52 bytes with four values, 64 with seven) and their neighbours.
 def state(values, version=65537, header=b"WEXLA\0" + b" " * 25 + b"\0"):
-    return header + struct.pack("<I", version) + struct.pack("<4f", *values)
+    return header + struct.pack("<I", version) + struct.pack("<%df" % len(values), *values)
 
 
 write("FuzzSavedState", "default", state([0.25, 0.5, 0.5, 0.0]))
@@ -28,6 +28,10 @@ write("FuzzSavedState", "other-header", state([0.1, 0.2, 0.3, 0.4], version=2, h
 write("FuzzSavedState", "one-short", state([0.5] * 4)[:51])
 write("FuzzSavedState", "longer", state([0.9, 0.8, 0.7, 0.6]) + b"trailing bytes a newer version might add")
 write("FuzzSavedState", "empty", b"")
+write("FuzzSavedState", "v2-default", state([0.25, 0.5, 0.5, 0.0, 0.0, 0.0, 0.0], version=65538))
+write("FuzzSavedState", "v2-choices", state([0.1, 0.2, 0.3, 1.0, 2.0, 1.0, 4.0], version=65538))
+write("FuzzSavedState", "v2-out-of-range", state([0.5] * 4 + [-1.0, 9.0, 2.5], version=65538))
+write("FuzzSavedState", "v2-cut", state([0.5] * 4 + [1.0, 1.0, 3.0], version=65538)[:58])
 
 
 # MIDI stream: operations as FuzzMidiStream reads them.
@@ -56,6 +60,10 @@ write("FuzzMidiStream", "long-block-sysex", parameter(3, 255) + block(16384, [(1
       + block(10001, [(10000, [0xB0, 1, 5])]))
 write("FuzzMidiStream", "parameters", parameter(0, 255) + parameter(1, 0) + parameter(2, 255) + block(128, [(0, [0x90, 64, 127])])
       + parameter(2, 0) + block(128, [(3, [0xB0, 1, 120])]))
+write("FuzzMidiStream", "sticks-and-sources", parameter(4, 255) + parameter(5, 255) + parameter(6, 128)
+      + block(512, [(0, [0x90, 60, 90]), (1, [0xE0, 0, 0]), (2, [0xE0, 0x7F, 0x7F]), (3, [0xD0, 100]), (4, [0xB0, 2, 64]),
+                    (5, [0xB0, 11, 127]), (6, [0xB0, 1, 3]), (7, [0xB0, 33, 127])])
+      + parameter(5, 0) + parameter(6, 64) + block(256, [(0, [0xB0, 33, 5]), (9, [0xB0, 1, 100]), (10, [0xB0, 33, 64])]))
 write("FuzzMidiStream", "running-status", block(300, [(0, [0x90, 60]), (1, [60, 100]), (2, [0xE0, 0x7F, 0x7F]), (3, [0xFF])]))
 
 

@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P (
                      FailingRun { { "render", lv2, "--gesture", "sweep", "--param", "Volume=1", "--out", "@o.wav" }, 1, "unknown parameter \"Volume\"" },
                      FailingRun { { "render", vst3, "--gesture", "sweep", "--param", "Hold Note=on", "--out", "@o.wav" }, 1, "is not a number" },
                      FailingRun { { "render", vst3, "--gesture", "sweep", "--param", "Room Level=1.5", "--out", "@o.wav" }, 1, "outside its range" },
+                     FailingRun { { "render", vst3, "--gesture", "sweep", "--param", "Stick=Oak", "--out", "@o.wav" }, 1, "none of its choices (Hardwood, Steel, Bamboo)" },
+                     FailingRun { { "render", lv2, "--gesture", "sweep", "--param", "Pressure=5", "--out", "@o.wav" }, 1, "none of its choices" },
                      FailingRun { { "render", vst3, "--gesture", "sweep", "--state-in", "@none.state", "--out", "@o.wav" }, 1, "cannot read state file" },
                      FailingRun { { "render", vst3, "--gesture", "sweep", "--out", "@no/such/folder/o.wav" }, 1, "cannot write WAV file" },
                      FailingRun { { "render", vst3, "--gesture", "sweep", "--out", "@o.wav", "--bits", "12" }, 2, "--bits must be" },

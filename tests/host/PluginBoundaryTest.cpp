@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "HostTestSupport.h"
 #include "ParameterAccess.h"
 #include "PluginReport.h"
@@ -14,14 +16,19 @@ struct ExpectedParameter
 {
     const char* name;
     float defaultValue;
+    float maximum; // plain; for a choice, the index of its last value
+    std::vector<juce::String> choices;
 };
 
 // In the order the plug-in lists them.
 const ExpectedParameter expectedParameters[] {
-    { "Compression", 0.25f },
-    { "Room Level", 0.5f },
-    { "Output Level", 0.5f },
-    { "Hold Note", 0.0f },
+    { "Compression", 0.25f, 1.0f, {} },
+    { "Room Level", 0.5f, 1.0f, {} },
+    { "Output Level", 0.5f, 1.0f, {} },
+    { "Hold Note", 0.0f, 1.0f, {} },
+    { "Stick", 0.0f, 2.0f, { "Hardwood", "Steel", "Bamboo" } },
+    { "Position", 0.0f, 1.0f, { "Mod Wheel", "Pitch Bend" } },
+    { "Pressure", 0.0f, 4.0f, { "Speed", "Velocity", "Aftertouch", "Breath", "Expression" } },
 };
 
 class PluginBoundary : public testing::TestWithParam<Bundle>
@@ -64,7 +71,7 @@ TEST_P (PluginBoundary, AcceptsOnlyAStereoOutput)
                                                   testing::Pair ("stereo", true)));
 }
 
-TEST_P (PluginBoundary, ListsItsFourParametersWithTheirDefaults)
+TEST_P (PluginBoundary, ListsItsParametersWithTheirDefaultsAndChoices)
 {
     auto& instance = *plugin.instance;
     const auto parameters = HostTestSupport::ownParameters (instance);
@@ -83,7 +90,9 @@ TEST_P (PluginBoundary, ListsItsFourParametersWithTheirDefaults)
         EXPECT_FLOAT_EQ (ParameterAccess::defaultPlainValue (parameter), expectedParameters[i].defaultValue);
         EXPECT_FLOAT_EQ (ParameterAccess::currentPlainValue (parameter), expectedParameters[i].defaultValue);
         EXPECT_FLOAT_EQ (ParameterAccess::plainValue (parameter, 0.0f), 0.0f);
-        EXPECT_FLOAT_EQ (ParameterAccess::plainValue (parameter, 1.0f), 1.0f);
+        EXPECT_FLOAT_EQ (ParameterAccess::plainValue (parameter, 1.0f), expectedParameters[i].maximum);
+        const auto& choices = expectedParameters[i].choices;
+        EXPECT_EQ (ParameterAccess::choiceNames (parameter), juce::StringArray (choices.data(), (int) choices.size()));
         ids.add (ParameterAccess::idOf (parameter));
     }
 
@@ -101,28 +110,29 @@ TEST (Vst3Boundary, ShowsTheCategoryInstrumentSynth)
     EXPECT_EQ (HostTestSupport::load (HostTestSupport::vst3Bundle).description.category, "Instrument|Synth");
 }
 
-// The VST3 IDs are the wrapper's hashes of the plug-in's IDs "0" to "3". Saved projects refer to
+// The VST3 IDs are the wrapper's hashes of the plug-in's IDs "0" to "6". Saved projects refer to
 // them, so they must never change; the wrapper's bypass follows the plug-in's own parameters.
 TEST (Vst3Boundary, KeepsTheParameterIdsHostsStoreAndEndsWithBypass)
 {
     const auto plugin = HostTestSupport::load (HostTestSupport::vst3Bundle);
     const auto parameters = plugin.instance->getParameters();
-    ASSERT_GE (parameters.size(), 5);
+    ASSERT_GE (parameters.size(), 8);
 
     const std::pair<const char*, const char*> expected[] {
-        { "Compression", "48" }, { "Room Level", "49" }, { "Output Level", "50" }, { "Hold Note", "51" }
+        { "Compression", "48" }, { "Room Level", "49" }, { "Output Level", "50" }, { "Hold Note", "51" },
+        { "Stick", "52" }, { "Position", "53" }, { "Pressure", "54" }
     };
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 7; ++i)
     {
         EXPECT_EQ (ParameterAccess::nameOf (*parameters[i]), expected[i].first);
         EXPECT_EQ (ParameterAccess::idOf (*parameters[i]), expected[i].second);
         EXPECT_EQ (ParameterAccess::find (*plugin.instance, juce::String (i)), parameters[i]) << "plug-in ID " << i;
     }
 
-    EXPECT_EQ (parameters[4], plugin.instance->getBypassParameter());
-    EXPECT_EQ (ParameterAccess::nameOf (*parameters[4]), "Bypass");
+    EXPECT_EQ (parameters[7], plugin.instance->getBypassParameter());
+    EXPECT_EQ (ParameterAccess::nameOf (*parameters[7]), "Bypass");
 
-    for (int i = 5; i < parameters.size(); ++i)
+    for (int i = 8; i < parameters.size(); ++i)
         ASSERT_TRUE (ParameterAccess::isMidiControllerProxy (*parameters[i])) << ParameterAccess::nameOf (*parameters[i]);
 }
 } // namespace

@@ -18,6 +18,9 @@ const std::pair<const char*, float> savedValues[] {
     { "Room Level", 0.125f },
     { "Output Level", 0.65f },
     { "Hold Note", 1.0f },
+    { "Stick", 2.0f },    // Bamboo
+    { "Position", 1.0f }, // Pitch Bend
+    { "Pressure", 3.0f }, // Breath
 };
 
 void setSavedValues (juce::AudioPluginInstance& instance)
@@ -79,7 +82,7 @@ TEST_P (PluginStateRoundTrip, RestoresThroughAStateFile)
 INSTANTIATE_TEST_SUITE_P (Formats, PluginStateRoundTrip, testing::Values (HostTestSupport::vst3Bundle, HostTestSupport::lv2Bundle),
                           [] (const auto& info) { return std::string (info.param.format); });
 
-// The plug-in's own part of the VST3 state is its 52-byte blob; the wrapper appends a trailer.
+// The plug-in's own part of the VST3 state is its 64-byte blob; the wrapper appends a trailer.
 TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
 {
     auto plugin = HostTestSupport::load (HostTestSupport::vst3Bundle);
@@ -87,7 +90,7 @@ TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
 
     const auto component = PluginState::vst3ComponentState (PluginState::save (*plugin.instance));
     ASSERT_TRUE (component.has_value());
-    ASSERT_GE (component->getSize(), 52u);
+    ASSERT_GE (component->getSize(), 64u);
 
     const auto* bytes = static_cast<const unsigned char*> (component->getData());
     EXPECT_EQ (std::memcmp (bytes, "WEXLA", 5), 0);
@@ -96,7 +99,7 @@ TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
         EXPECT_EQ (bytes[i], ' ') << "header byte " << i;
     EXPECT_EQ (bytes[31], 0);
 
-    const unsigned char version[] { 0x01, 0x00, 0x01, 0x00 };
+    const unsigned char version[] { 0x02, 0x00, 0x01, 0x00 };
     EXPECT_EQ (std::memcmp (bytes + 32, version, 4), 0);
 
     for (size_t i = 0; i < std::size (savedValues); ++i)

@@ -1,5 +1,7 @@
 #include "ProcessorFixture.h"
 
+#include "plugin/ChoiceParameter.h"
+
 using namespace wexla;
 
 namespace
@@ -25,25 +27,48 @@ TEST_F (ShellTest, ReportsItsIdentityMidiAndOneEmptyProgram)
     EXPECT_EQ (processor->getProgramName (0), "");
 }
 
-TEST_F (ShellTest, HasFourParametersWithTheirIdsNamesAndDefaults)
+TEST_F (ShellTest, HasItsParametersWithTheirIdsNamesAndDefaults)
 {
-    struct Expected { const char* id; const char* name; float value; };
-    const Expected expected[] = { { "0", "Compression", 0.25f }, { "1", "Room Level", 0.5f },
-                                  { "2", "Output Level", 0.5f }, { "3", "Hold Note", 0.0f } };
+    struct Expected { const char* id; const char* name; float value; juce::StringArray choices; };
+    const Expected expected[] = { { "0", "Compression", 0.25f, {} }, { "1", "Room Level", 0.5f, {} },
+                                  { "2", "Output Level", 0.5f, {} }, { "3", "Hold Note", 0.0f, {} },
+                                  { "4", "Stick", 0.0f, { "Hardwood", "Steel", "Bamboo" } },
+                                  { "5", "Position", 0.0f, { "Mod Wheel", "Pitch Bend" } },
+                                  { "6", "Pressure", 0.0f, { "Speed", "Velocity", "Aftertouch", "Breath", "Expression" } } };
 
     const auto& parameters = processor->getParameters();
-    ASSERT_EQ (parameters.size(), 4);
-    for (int i = 0; i < 4; ++i)
+    ASSERT_EQ (parameters.size(), (int) std::size (expected));
+    for (int i = 0; i < parameters.size(); ++i)
     {
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[i]);
+        SCOPED_TRACE (expected[i].name);
+        auto* p = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[i]);
         ASSERT_NE (p, nullptr);
         EXPECT_EQ (p->getParameterID(), expected[i].id);
         EXPECT_EQ (p->getName (100), expected[i].name);
         EXPECT_FLOAT_EQ (parameters[i]->getValue(), expected[i].value);
         EXPECT_FLOAT_EQ (parameters[i]->getDefaultValue(), expected[i].value);
-        EXPECT_EQ (p->range.start, 0.0f);
-        EXPECT_EQ (p->range.end, 1.0f);
         EXPECT_TRUE (p->isAutomatable());
+
+        if (auto* choice = dynamic_cast<ChoiceParameter*> (p))
+        {
+            EXPECT_EQ (choice->choices, expected[i].choices);
+            EXPECT_TRUE (choice->isDiscrete());
+            EXPECT_EQ (choice->getNumSteps(), expected[i].choices.size());
+            for (int c = 0; c < expected[i].choices.size(); ++c)
+            {
+                const auto normalised = (float) c / (float) (expected[i].choices.size() - 1);
+                EXPECT_EQ (parameters[i]->getText (normalised, 100), expected[i].choices[c]);
+                EXPECT_EQ (parameters[i]->getValueForText (expected[i].choices[c]), normalised);
+            }
+        }
+        else
+        {
+            auto* continuous = dynamic_cast<juce::AudioParameterFloat*> (p);
+            ASSERT_NE (continuous, nullptr);
+            EXPECT_TRUE (expected[i].choices.isEmpty());
+            EXPECT_EQ (continuous->range.start, 0.0f);
+            EXPECT_EQ (continuous->range.end, 1.0f);
+        }
     }
 }
 
@@ -89,6 +114,6 @@ TEST (ProcessorParameterIds, TheLv2BuildGivesEveryParameterANameOfItsOwn)
     juce::StringArray ids;
     for (auto* p : lv2->getParameters())
         ids.add (dynamic_cast<juce::AudioProcessorParameterWithID*> (p)->getParameterID());
-    EXPECT_EQ (ids, juce::StringArray ({ "param0", "param1", "param2", "param3" }));
+    EXPECT_EQ (ids, juce::StringArray ({ "param0", "param1", "param2", "param3", "param4", "param5", "param6" }));
 }
 } // namespace

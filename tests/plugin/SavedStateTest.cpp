@@ -8,34 +8,53 @@ using namespace wexla;
 
 namespace
 {
+using Normalised = std::array<float, numParameters>;
+
 struct StateTest : ProcessorFixture
 {
-    static juce::MemoryBlock blob (const std::array<float, 4>& values, const char* header = "WEXLA")
+    // A blob as the first version wrote it: 52 bytes, version 65537, the first four values.
+    static juce::MemoryBlock firstVersionBlob (const std::array<float, 4>& values, const char* header = "WEXLA")
     {
-        juce::MemoryBlock b;
-        StateFormat::append (b, values);
-        std::memset (b.getData(), 0, 32);
+        juce::MemoryBlock b (StateFormat::firstBlobSize, true);
         std::memcpy (b.getData(), header, std::strlen (header));
+        auto* bytes = static_cast<uint8_t*> (b.getData());
+        const uint8_t version[] { 0x01, 0x00, 0x01, 0x00 };
+        std::memcpy (bytes + 32, version, 4);
+        for (size_t i = 0; i < values.size(); ++i)
+            std::memcpy (bytes + 36 + 4 * i, &values[i], 4); // this machine is little-endian, as the format
         return b;
     }
 
-    std::array<float, 4> values() const
+    // A blob of today's version from plain values.
+    static juce::MemoryBlock blob (const StateFormat::Values& plain)
     {
-        return { processor->getParameterValue (0), processor->getParameterValue (1),
-                 processor->getParameterValue (2), processor->getParameterValue (3) };
+        juce::MemoryBlock b;
+        StateFormat::append (b, plain);
+        return b;
+    }
+
+    void load (const juce::MemoryBlock& b) { processor->setStateInformation (b.getData(), (int) b.getSize()); }
+
+    Normalised values() const
+    {
+        Normalised v;
+        for (int i = 0; i < numParameters; ++i)
+            v[(size_t) i] = processor->getParameterValue (i);
+        return v;
     }
 };
 
-TEST_F (StateTest, AFreshInstanceSavesTheDocumentedFiftyTwoBytes)
+TEST_F (StateTest, AFreshInstanceSavesTheDocumentedSixtyFourBytes)
 {
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
 
-    const uint8_t expected[52] = {
+    const uint8_t expected[64] = {
         'W', 'E', 'X', 'L', 'A', 0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0,
-        0x01, 0x00, 0x01, 0x00,
-        0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x00
+        0x02, 0x00, 0x01, 0x00,
+        0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00
     };
     ASSERT_EQ (saved.getSize(), sizeof (expected));
     EXPECT_EQ (std::memcmp (saved.getData(), expected, sizeof (expected)), 0);
@@ -45,38 +64,65 @@ TEST_F (StateTest, SavingAppendsToWhatTheBlockHolds)
 {
     juce::MemoryBlock saved ("xyz", 3);
     processor->getStateInformation (saved);
-    ASSERT_EQ (saved.getSize(), 55u);
+    ASSERT_EQ (saved.getSize(), 67u);
     EXPECT_EQ (std::memcmp (saved.getData(), "xyzWEXLA", 8), 0);
 }
 
-TEST_F (StateTest, LoadingSetsTheValuesWhateverTheHeaderSays)
+// Choices are saved as the index of their value: Bamboo is 2, whatever the normalised value is.
+TEST_F (StateTest, ChoicesAreSavedAsTheirIndexAndComeBackInAFreshInstance)
 {
-    processor->setStateInformation (blob ({ 0.1f, 0.9f, 0.3f, 1.0f }, "OTHER-PRODUCT").getData(), 52);
-    EXPECT_EQ (values(), (std::array<float, 4> { 0.1f, 0.9f, 0.3f, 1.0f }));
+    load (blob ({ 0.1f, 0.9f, 0.3f, 1.0f, 2.0f, 1.0f, 3.0f }));
+    EXPECT_EQ (values(), (Normalised { 0.1f, 0.9f, 0.3f, 1.0f, 1.0f, 1.0f, 0.75f }));
 
-    // Round trip into a fresh instance.
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
+    ASSERT_EQ (saved.getSize(), 64u);
+    float stick = 0.0f;
+    std::memcpy (&stick, static_cast<const char*> (saved.getData()) + 52, 4);
+    EXPECT_EQ (stick, 2.0f);
+
     auto other = std::make_unique<WexlaProcessor>();
     other->setStateInformation (saved.getData(), (int) saved.getSize());
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ (other->getParameterValue (i), values()[(size_t) i]);
+    for (int i = 0; i < numParameters; ++i)
+        EXPECT_EQ (other->getParameterValue (i), values()[(size_t) i]) << i;
+}
+
+// Sessions saved before the choices existed open as they sounded: the new parameters at their
+// defaults, whatever follows the first version's 52 bytes and whatever the header says.
+TEST_F (StateTest, AFirstVersionBlobLoadsWithTheNewParametersAtTheirDefaults)
+{
+    load (blob ({ 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 1.0f, 4.0f })); // away from the defaults first
+
+    auto old = firstVersionBlob ({ 0.1f, 0.9f, 0.3f, 1.0f }, "OTHER-PRODUCT");
+    const float trailing[] { 2.0f, 1.0f, 4.0f };
+    old.append (trailing, sizeof (trailing)); // bytes a host kept after the blob
+    load (old);
+    EXPECT_EQ (values(), (Normalised { 0.1f, 0.9f, 0.3f, 1.0f, 0.0f, 0.0f, 0.0f }));
 }
 
 TEST_F (StateTest, OutOfRangeAndNonNumericValuesAreLimited)
 {
-    processor->setStateInformation (blob ({ std::nanf (""), 1.5f, std::numeric_limits<float>::infinity(), -0.2f }).getData(), 52);
-    EXPECT_EQ (values(), (std::array<float, 4> { 0.0f, 1.0f, 1.0f, 0.0f }));
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    load (blob ({ std::nanf (""), 1.5f, inf, -0.2f, 7.0f, std::nanf (""), 1.4f }));
+    EXPECT_EQ (values(), (Normalised { 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.25f }));
+
+    load (blob ({ 0.5f, 0.5f, 0.5f, 0.5f, -3.0f, inf, -inf }));
+    EXPECT_EQ (values(), (Normalised { 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f, 0.0f }));
 }
 
-TEST_F (StateTest, ShortOrMissingBlobsChangeNothing)
+// A blob cut short keeps what it holds: below the first version's 52 bytes nothing, beyond them
+// every whole value, the rest at their defaults.
+TEST_F (StateTest, ShortOrMissingBlobsAreReadOnlyAsFarAsTheyGo)
 {
-    const auto full = blob ({ 0.9f, 0.9f, 0.9f, 0.9f });
+    const auto full = blob ({ 0.9f, 0.9f, 0.9f, 0.9f, 1.0f, 1.0f, 2.0f });
     processor->setStateInformation (full.getData(), 51);
     processor->setStateInformation (full.getData(), 0);
-    processor->setStateInformation (nullptr, 52);
+    processor->setStateInformation (nullptr, 64);
     processor->setStateInformation (full.getData(), -4);
-    EXPECT_EQ (values(), (std::array<float, 4> { 0.25f, 0.5f, 0.5f, 0.0f }));
+    EXPECT_EQ (values(), (Normalised { 0.25f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f }));
+
+    processor->setStateInformation (full.getData(), 59); // the Stick and three bytes of Position
+    EXPECT_EQ (values(), (Normalised { 0.9f, 0.9f, 0.9f, 0.9f, 0.5f, 0.0f, 0.0f }));
 }
 
 struct CountingListener : juce::ChangeListener
@@ -89,7 +135,7 @@ TEST_F (StateTest, ALoadTellsListenersAfterwardsOnTheMessageThread)
 {
     CountingListener listener;
     processor->addChangeListener (&listener);
-    processor->setStateInformation (blob ({ 0.2f, 0.2f, 0.2f, 1.0f }).getData(), 52);
+    load (firstVersionBlob ({ 0.2f, 0.2f, 0.2f, 1.0f }));
     EXPECT_EQ (listener.calls, 0); // asynchronous: never inside the load
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (listener.calls, 1);
@@ -107,8 +153,9 @@ TEST_F (StateTest, ALoadNotifiesTheHostOfEachParameter)
 {
     HostListener host;
     processor->addListener (&host);
-    processor->setStateInformation (blob ({ 0.1f, 0.2f, 0.3f, 0.4f }).getData(), 52);
+    load (blob ({ 0.1f, 0.2f, 0.3f, 0.4f, 1.0f, 1.0f, 2.0f }));
     processor->removeListener (&host);
-    EXPECT_EQ (host.changes, (std::vector<std::pair<int, float>> { { 0, 0.1f }, { 1, 0.2f }, { 2, 0.3f }, { 3, 0.4f } }));
+    EXPECT_EQ (host.changes, (std::vector<std::pair<int, float>> { { 0, 0.1f }, { 1, 0.2f }, { 2, 0.3f }, { 3, 0.4f },
+                                                                  { 4, 0.5f }, { 5, 1.0f }, { 6, 0.5f } }));
 }
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace
 {
-const char* const parameterNames[] { "Compression", "Room Level", "Output Level", "Hold Note" };
+const char* const parameterNames[] { "Compression", "Room Level", "Output Level", "Hold Note", "Stick", "Position", "Pressure" };
 
 // CPU time of the calling thread: what a block costs, without the time the system gave to others.
 double threadSeconds() noexcept
@@ -106,7 +106,7 @@ void SoakPlayer::run()
 }
 
 // The performance of one instance for the next block: random notes of random length, a wheel that
-// sweeps back and forth at a changing speed, and now and then a parameter move.
+// sweeps back and forth at a changing speed, other controllers, and now and then a parameter move.
 void SoakPlayer::prepareEvents (Performer& p)
 {
     auto& random = p.random;
@@ -134,6 +134,17 @@ void SoakPlayer::prepareEvents (Performer& p)
         p.wheel = juce::jlimit (1, 127, p.wheel);
     }
     p.midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, p.wheel), random.nextInt (blockSize));
+
+    // The other controllers a player's hand may send: the wheel's fine part, a bend strip, channel
+    // pressure, breath and expression. Which of them plays depends on Position and Pressure.
+    switch (random.nextInt (8))
+    {
+        case 0: p.midi.addEvent (juce::MidiMessage::controllerEvent (1, 33, random.nextInt (128)), random.nextInt (blockSize)); break;
+        case 1: p.midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), random.nextInt (blockSize)); break;
+        case 2: p.midi.addEvent (juce::MidiMessage::channelPressureChange (1, random.nextInt (128)), random.nextInt (blockSize)); break;
+        case 3: p.midi.addEvent (juce::MidiMessage::controllerEvent (1, random.nextBool() ? 2 : 11, random.nextInt (128)), random.nextInt (blockSize)); break;
+        default: break;
+    }
 
     // Automation as a host plays it from the audio thread; the framework queues it for the plug-in.
     if (random.nextInt (50) == 0)

@@ -74,7 +74,9 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance,
                 break;
 
             const auto& message = sequence.getEventPointer (nextEvent)->message;
-            if (splitAtControllers && message.isController() && sample > start)
+            // Pitch bend and channel pressure travel as controllers too.
+            const auto isControl = message.isController() || message.isPitchWheel() || message.isChannelPressure();
+            if (splitAtControllers && isControl && sample > start)
             {
                 end = sample;
                 break;

@@ -17,8 +17,8 @@ struct RenderSettings
 // Plays a timed MIDI sequence into a plug-in block by block, as a host does offline, and collects
 // its stereo output. Events land at their exact sample within the block that contains them.
 //
-// The framework's VST3 host hands controller events to a plug-in as parameter changes at the
-// start of the block, and only the last one of each block. For a VST3 plug-in the renderer
+// The framework's VST3 host hands controller events (pitch bend and channel pressure among them) to a
+// plug-in as parameter changes at the start of the block, and only the last one of each block. For a VST3 plug-in the renderer
 // therefore ends the block before each controller event, so that every event still arrives, at its
 // own sample; blocks are then up to, rather than exactly, the block size.
 namespace OfflineRenderer

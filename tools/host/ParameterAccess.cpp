@@ -38,7 +38,37 @@ float plainValueFromText (const juce::String& text, float normalised)
 
     return normalised;
 }
+
+bool isNumberText (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    return trimmed.isNotEmpty() && juce::String ("+-.0123456789").containsChar (trimmed[0]);
+}
+
+int nearestChoice (float normalised, int numChoices)
+{
+    return juce::jlimit (0, numChoices - 1, juce::roundToInt (juce::jlimit (0.0f, 1.0f, normalised) * (float) (numChoices - 1)));
+}
 } // namespace
+
+juce::StringArray choiceNames (const juce::AudioProcessorParameter& parameter)
+{
+    // A list of up to 32 named values; a discrete parameter that shows numbers is a stepped range.
+    const auto numSteps = parameter.getNumSteps();
+    if (! parameter.isDiscrete() || numSteps < 2 || numSteps > 32)
+        return {};
+
+    juce::StringArray names;
+    for (int i = 0; i < numSteps; ++i)
+    {
+        const auto text = parameter.getText ((float) i / (float) (numSteps - 1), 1024).trim();
+        if (text.isEmpty() || isNumberText (text) || names.contains (text))
+            return {};
+        names.add (text);
+    }
+
+    return names;
+}
 
 juce::String idOf (const juce::AudioProcessorParameter& parameter)
 {
@@ -100,6 +130,9 @@ juce::AudioProcessorParameter& require (juce::AudioProcessor& processor, const j
 
 float plainValue (const juce::AudioProcessorParameter& parameter, float normalised)
 {
+    if (const auto names = choiceNames (parameter); ! names.isEmpty())
+        return (float) nearestChoice (normalised, names.size());
+
     return plainValueFromText (parameter.getText (normalised, 1024), normalised);
 }
 
@@ -116,6 +149,23 @@ float defaultPlainValue (const juce::AudioProcessorParameter& parameter)
 void setPlainValue (juce::AudioProcessorParameter& parameter, const juce::String& text)
 {
     const auto name = nameOf (parameter);
+
+    if (const auto names = choiceNames (parameter); ! names.isEmpty())
+    {
+        auto index = names.indexOf (text.trim(), true);
+        if (const auto number = parseNumber (text); index < 0 && number && *number == std::floor (*number))
+            index = *number >= 0.0 && *number < names.size() ? (int) *number : -1;
+
+        if (index < 0)
+            throw HostError ("value \"" + text.trim() + "\" for parameter \"" + name + "\" is none of its choices ("
+                             + names.joinIntoString (", ") + ") nor their index");
+
+        parameter.beginChangeGesture();
+        parameter.setValueNotifyingHost ((float) index / (float) (names.size() - 1));
+        parameter.endChangeGesture();
+        return;
+    }
+
     const auto number = parseNumber (text);
     if (! number)
         throw HostError ("value \"" + text + "\" for parameter \"" + name + "\" is not a number");

@@ -21,12 +21,17 @@ juce::AudioProcessorParameter* find (juce::AudioProcessor& processor, const juce
 // As find, but an unknown key throws HostError naming the parameters there are.
 juce::AudioProcessorParameter& require (juce::AudioProcessor& processor, const juce::String& key);
 
-// The plain value the plug-in shows for a normalised value of the parameter.
+// The names of a choice parameter's values, in order; empty for a parameter that is no choice.
+juce::StringArray choiceNames (const juce::AudioProcessorParameter& parameter);
+
+// The plain value the plug-in shows for a normalised value of the parameter; for a choice, the index
+// of the value it shows.
 float plainValue (const juce::AudioProcessorParameter& parameter, float normalised);
 float currentPlainValue (const juce::AudioProcessorParameter& parameter);
 float defaultPlainValue (const juce::AudioProcessorParameter& parameter);
 
 // Sets the parameter from a plain value written as text, telling the plug-in as an automation
-// move would. Text that is no number, or a value outside the parameter's range, throws HostError.
+// move would; a choice takes the name of one of its values or its index. Text that is no number, or a
+// value outside the parameter's range, throws HostError.
 void setPlainValue (juce::AudioProcessorParameter& parameter, const juce::String& text);
 } // namespace ParameterAccess

@@ -126,7 +126,12 @@ juce::String describe (const LoadedPlugin& plugin)
                   + ParameterAccess::nameOf (*parameter).paddedRight (' ', 16) + " ID "
                   + ParameterAccess::idOf (*parameter).paddedRight (' ', 12) + " default "
                   + juce::String (ParameterAccess::defaultPlainValue (*parameter)).paddedRight (' ', 8) + " current "
-                  + parameter->getCurrentValueAsText());
+                  + parameter->getCurrentValueAsText()
+                  + [&]
+                    {
+                        const auto choices = ParameterAccess::choiceNames (*parameter);
+                        return choices.isEmpty() ? juce::String() : " (choices " + choices.joinIntoString (", ") + ")";
+                    }());
     }
 
     line ("parameters", juce::String (instance.getParameters().size())

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+// Every click of the committed archive, decoded by the click format's own decoder, for telling which
+// click a plug-in played from what came out of it.
+class DecodedClickBank
+{
+public:
+    static constexpr int numSticks = 3;
+    static constexpr int numPressures = 6;
+    static constexpr int numClicks = 36;
+    static constexpr int framesCompared = 2048;
+
+    struct Id
+    {
+        int stick = 0;    // 0 Hardwood, 1 Steel, 2 Bamboo
+        int pressure = 0; // 1 to 6
+        int slot = 0;     // 1 to 36
+
+        bool operator== (const Id& o) const { return stick == o.stick && pressure == o.pressure && slot == o.slot; }
+    };
+
+    struct Match
+    {
+        Id id;
+        double similarity = 0.0; // normalised correlation with the best click, at its best lag
+        Id runnerUp;             // the best of all other clicks
+        double runnerUpSimilarity = 0.0;
+    };
+
+    // Reads resources/samples.zmub of the source tree; throws std::runtime_error when it cannot.
+    DecodedClickBank();
+
+    // The click whose first framesCompared frames (summed to mono) best match the audio starting at
+    // one of the offsets 0 to maxLag of mono (which must hold framesCompared + maxLag samples).
+    Match identify (const float* mono, int maxLag) const;
+
+private:
+    std::vector<float> clicks; // framesCompared mono frames per click, in bank order
+    std::vector<double> norms;
+
+    static int indexOf (const Id& id) { return (id.stick * numPressures + id.pressure - 1) * numClicks + id.slot - 1; }
+};
+
+std::ostream& operator<< (std::ostream& os, const DecodedClickBank::Id& id);
