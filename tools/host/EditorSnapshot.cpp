@@ -3,6 +3,7 @@
 #include "HostError.h"
 #include "XWindowGrab.h"
 
+#include <cstdio>
 #include <set>
 
 namespace EditorSnapshot
@@ -50,25 +51,17 @@ bool looksDrawn (const XWindowGrab::Pixels& pixels)
         colours.insert (pixels.argb[i]);
     return colours.size() >= fewestColours;
 }
-} // namespace
 
-juce::Image capture (juce::AudioPluginInstance& instance, int settleMilliseconds)
+// One try: opens the editor in a window of its own, waits for it to draw and takes its picture.
+// False when the picture never showed more than the window's background; an error throws.
+bool tryCapture (juce::AudioPluginInstance& instance, int settleMilliseconds, XWindowGrab::Pixels& pixels)
 {
-    XWindowGrab::installQuietErrorHandler();
-
-    if (! XWindowGrab::displayIsAvailable())
-        throw HostError ("no X display to open the editor on (run under xvfb-run -a -s \"-screen 0 1024x768x24\")");
-
-    if (! instance.hasEditor())
-        throw HostError (instance.getName() + " has no editor");
-
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
     if (editor == nullptr)
         throw HostError (instance.getName() + " did not open its editor");
 
-    XWindowGrab::Pixels pixels;
     std::string error;
-    bool grabbed = false;
+    bool grabbed = false, drawn = false;
     {
         EditorWindow window (*editor);
         window.addToDesktop (0);
@@ -80,7 +73,7 @@ juce::Image capture (juce::AudioPluginInstance& instance, int settleMilliseconds
 
         // A slow machine (or a sanitizer build) may not have drawn the editor by then: the picture
         // is taken again, a little later each time, until it shows the editor or time runs out.
-        constexpr int longestExtraWait = 10000, step = 100;
+        constexpr int longestExtraWait = 5000, step = 100;
         for (int waited = 0;; waited += step)
         {
             if (auto* peer = window.getPeer())
@@ -88,7 +81,8 @@ juce::Image capture (juce::AudioPluginInstance& instance, int settleMilliseconds
             else
                 error = "the window did not open";
 
-            if (! grabbed || looksDrawn (pixels) || waited >= longestExtraWait)
+            drawn = grabbed && looksDrawn (pixels);
+            if (! grabbed || drawn || waited >= longestExtraWait)
                 break;
 
             juce::MessageManager::getInstance()->runDispatchLoopUntil (step);
@@ -101,6 +95,29 @@ juce::Image capture (juce::AudioPluginInstance& instance, int settleMilliseconds
 
     if (! grabbed)
         throw HostError ("cannot take a picture of the editor: " + juce::String (error));
+
+    return drawn;
+}
+} // namespace
+
+juce::Image capture (juce::AudioPluginInstance& instance, int settleMilliseconds)
+{
+    XWindowGrab::installQuietErrorHandler();
+
+    if (! XWindowGrab::displayIsAvailable())
+        throw HostError ("no X display to open the editor on (run under xvfb-run -a -s \"-screen 0 1024x768x24\")");
+
+    if (! instance.hasEditor())
+        throw HostError (instance.getName() + " has no editor");
+
+    // The framework's LV2 hosting embeds the plug-in's window in ours through a window of its own;
+    // now and then (on a loaded machine, or under a sanitizer) that embedding never shows, and the
+    // window keeps its background for good. A new editor then embeds normally: a few are tried
+    // before the last picture is given as it is.
+    XWindowGrab::Pixels pixels;
+    constexpr int attempts = 3;
+    for (int attempt = 1; attempt <= attempts && ! tryCapture (instance, settleMilliseconds, pixels); ++attempt)
+        std::fprintf (stderr, "the editor did not show (try %d of %d)\n", attempt, attempts);
 
     juce::Image image (juce::Image::ARGB, pixels.width, pixels.height, false);
     const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
