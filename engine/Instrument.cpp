@@ -23,16 +23,18 @@ Instrument::~Instrument() = default;
 void Instrument::prepare (double sampleRate, int maximumBlockSize)
 {
     room.prepare (sampleRate, std::clamp (maximumBlockSize, 1, maxBlockSize), parameters.outputLevel, parameters.roomLevel);
-    performance.prepare();
+    performance.prepare (sampleRate);
     sampler.setSampleRate ((float) sampleRate);
     sampler.stopAllVoices();
     compressor.prepare ((float) sampleRate);
 }
 
-void Instrument::process (const juce::MidiBuffer& midi, float* left, float* right, int numSamples) noexcept
+void Instrument::process (const juce::MidiBuffer& midi, float* left, float* right, int numSamples,
+                          const HostTransport& transport) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
     numSamples = std::max (numSamples, 0);
+    performance.setTransport (transport, numSamples);
 
     // Long blocks run as consecutive slices; a block of 0 samples is one empty slice.
     for (int start = 0; start < numSamples || start == 0; start += maxBlockSize)
@@ -56,6 +58,7 @@ void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, fl
     performance.setStick (parameters.stick);
     performance.setPositionSource (parameters.positionSource);
     performance.setPressureSource (parameters.pressureSource);
+    performance.setKeyMode (parameters.keys);
 
     performance.scanEvents (midi, firstSample, numSamples);
     performance.run (sampler, numSamples);

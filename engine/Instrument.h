@@ -43,8 +43,10 @@ public:
 
     // Plays the events of samples [0, numSamples) of midi and writes numSamples samples to each channel.
     // A null channel is rendered into scratch space and dropped. A block of 0 samples still takes the
-    // parameters and ends the first-position-event rule of the performance.
-    void process (const juce::MidiBuffer& midi, float* left, float* right, int numSamples) noexcept;
+    // parameters and ends the first-position-event rule of the performance. The transport is the song's
+    // time at the block's first sample, for the strokes and rhythms of the keys.
+    void process (const juce::MidiBuffer& midi, float* left, float* right, int numSamples,
+                  const HostTransport& transport = {}) noexcept;
 
     // Written by the audio thread once per block; read by the editor on the message thread.
     bool isHoldNoteOn() const noexcept { return performance.isHoldNoteOn(); }

@@ -54,7 +54,8 @@ enum ParameterIndex
     stickParameter = 4,
     positionSourceParameter = 5,
     pressureSourceParameter = 6,
-    numParameters = 7
+    keysParameter = 7,
+    numParameters = 8
 };
 
 // The stick, in the bank's order.
@@ -66,6 +67,9 @@ enum class PositionSource { modWheel = 0, pitchBend = 1 };
 // What sets how hard the stick presses.
 enum class PressureSource { speed = 0, velocity = 1, aftertouch = 2, breath = 3, expression = 4 };
 
+// What the keys play: one click each, or strokes and rhythms of the stick.
+enum class KeyMode { click = 0, scrape = 1 };
+
 inline constexpr std::array<ParameterInfo, numParameters> kParameterInfo {{
     { compressionParameter, 0.0f, 1.0f, 0.25f, "Compression" },
     { roomLevelParameter,   0.0f, 1.0f, 0.5f,  "Room Level" },
@@ -74,6 +78,7 @@ inline constexpr std::array<ParameterInfo, numParameters> kParameterInfo {{
     { stickParameter,          0.0f, 2.0f, 0.0f, "Stick",    { "Hardwood", "Steel", "Bamboo" } },
     { positionSourceParameter, 0.0f, 1.0f, 0.0f, "Position", { "Mod Wheel", "Pitch Bend" } },
     { pressureSourceParameter, 0.0f, 4.0f, 0.0f, "Pressure", { "Speed", "Velocity", "Aftertouch", "Breath", "Expression" } },
+    { keysParameter,           0.0f, 1.0f, 0.0f, "Keys",     { "Click", "Scrape" } },
 }};
 
 // A parameter value brought into its range of 0 to 1. Written so that NaN counts as 0.
@@ -101,6 +106,7 @@ struct Parameters
     Stick stick = Stick::hardwood;
     PositionSource positionSource = PositionSource::modWheel;
     PressureSource pressureSource = PressureSource::speed;
+    KeyMode keys = KeyMode::click;
 
     // Normalised values (0 to 1), by index.
     using Values = std::array<float, numParameters>;
@@ -125,6 +131,7 @@ struct Parameters
         p.stick = (Stick) choiceIndex (stickParameter, values[stickParameter]);
         p.positionSource = (PositionSource) choiceIndex (positionSourceParameter, values[positionSourceParameter]);
         p.pressureSource = (PressureSource) choiceIndex (pressureSourceParameter, values[pressureSourceParameter]);
+        p.keys = (KeyMode) choiceIndex (keysParameter, values[keysParameter]);
         return p;
     }
 };

@@ -20,8 +20,15 @@ enum : int
     modWheelController = 1,
     breathController = 2,
     expressionController = 11,
-    modWheelFineController = 33
+    modWheelFineController = 33,
+    allSoundOffController = 120,
+    allNotesOffController = 123
 };
+
+// Key events: a note-on is its note and velocity, a note-off its note alone.
+constexpr int32_t allKeysOff = 1 << 16;
+constexpr int32_t keyOn (int note, int velocity) noexcept { return note | (velocity << 7); }
+constexpr int32_t keyOff (int note) noexcept { return note; }
 
 size_t levelIndex (PressureSource source) noexcept { return (size_t) source; }
 } // namespace
@@ -31,14 +38,17 @@ ScrapePerformance::ScrapePerformance (int pressures, int clicks)
       numClicks (clicks),
       positionEvents (new int32_t[(size_t) maxBlockSize]),
       noteEvents (new int32_t[(size_t) maxBlockSize]),
-      pressureEvents (new int32_t[(size_t) maxBlockSize])
+      pressureEvents (new int32_t[(size_t) maxBlockSize]),
+      keyEvents (new int32_t[(size_t) maxBlockSize]),
+      keyStrokes (clicks)
 {
     pressureRamp.rampLength = pressureRampLength;
     positionRamp.rampLength = positionRampLength;
 }
 
-void ScrapePerformance::prepare() noexcept
+void ScrapePerformance::prepare (double sampleRate) noexcept
 {
+    keyStrokes.prepare (sampleRate);
     lastPositionSample = 0;
     sampleCounter = 0;
     firstPositionEvent = true;
@@ -59,6 +69,13 @@ void ScrapePerformance::setPressureSource (PressureSource source) noexcept
     pressureRamp.setTarget (sourceLevels[levelIndex (source)]);
 }
 
+void ScrapePerformance::setKeyMode (KeyMode mode) noexcept
+{
+    if (mode != KeyMode::scrape)
+        keyStrokes.stopAll();
+    keyMode = mode;
+}
+
 void ScrapePerformance::setUpEntries (int numSamples) noexcept
 {
     if (numSamples <= preparedEnd)
@@ -67,6 +84,7 @@ void ScrapePerformance::setUpEntries (int numSamples) noexcept
     std::fill (positionEvents.get() + preparedEnd, positionEvents.get() + numSamples, -1);
     std::fill (noteEvents.get() + preparedEnd, noteEvents.get() + numSamples, -1);
     std::fill (pressureEvents.get() + preparedEnd, pressureEvents.get() + numSamples, -1);
+    std::fill (keyEvents.get() + preparedEnd, keyEvents.get() + numSamples, -1);
     preparedEnd = numSamples;
 }
 
@@ -79,8 +97,10 @@ void ScrapePerformance::scanEvents (const juce::MidiBuffer& midi, int firstSampl
     std::fill_n (positionEvents.get(), eventsEnd, -1);
     std::fill_n (noteEvents.get(), eventsEnd, -1);
     std::fill_n (pressureEvents.get(), eventsEnd, -1);
+    std::fill_n (keyEvents.get(), eventsEnd, -1);
     eventsEnd = 0;
     setUpEntries (numSamples);
+    keyStrokes.beginSlice (firstSample, numSamples);
 
     // The raw bytes are read directly: building a juce::MidiMessage would allocate for long events.
     for (const auto event : midi)
@@ -113,15 +133,20 @@ void ScrapePerformance::fileEvent (const uint8_t* data, int numBytes, int index)
     const int data2 = std::min<int> (data[2], 127);
 
     eventsEnd = std::max (eventsEnd, index + 1);
+    const auto keysScrape = keyMode == KeyMode::scrape;
 
     if (status == 0x90 && data2 > 0)
     {
         noteEvents[(size_t) index] = data2;
         sourceLevels[levelIndex (PressureSource::velocity)] = (float) data2 * perMidiStep;
+        if (keysScrape)
+            keyEvents[(size_t) index] = keyOn (data1 & 0x7F, data2);
     }
     else if (status == 0x80 || status == 0x90)
     {
         noteEvents[(size_t) index] = 0;
+        if (keysScrape)
+            keyEvents[(size_t) index] = keyOff (data1 & 0x7F);
     }
     else if (status == 0xE0)
     {
@@ -150,6 +175,10 @@ void ScrapePerformance::fileEvent (const uint8_t* data, int numBytes, int index)
             sourceLevels[levelIndex (source)] = (float) data2 * perMidiStep;
             if (pressureSource == source)
                 pressureEvents[(size_t) index] = data2;
+        }
+        else if (keysScrape && (data1 == allNotesOffController || data1 == allSoundOffController))
+        {
+            keyEvents[(size_t) index] = allKeysOff;
         }
     }
 }
@@ -191,10 +220,21 @@ void ScrapePerformance::positionEvent (int value) noexcept
     }
 }
 
+int ScrapePerformance::instrumentFor (float pressure) const noexcept
+{
+    return 1 + numPressures * (int) stick + (int) ((float) numPressures * pressure);
+}
+
 void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
 {
     numSamples = std::clamp (numSamples, 0, maxBlockSize);
     setUpEntries (numSamples); // for a run without a scan before it
+
+    if (keyMode == KeyMode::scrape)
+    {
+        runWithKeys (target, numSamples);
+        return;
+    }
 
     // With no event, no ramp under way and no note waiting for its click, every sample of the loop
     // below would only count itself.
@@ -238,9 +278,100 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
 
         if ((before != after || noteStarted) && (held > 0 || holdNote))
         {
-            const auto instrument = 1 + numPressures * (int) stick + (int) ((float) numPressures * pressure);
-            target.triggerClick (instrument, after + 1, i);
+            target.triggerClick (instrumentFor (pressure), after + 1, i);
             noteStarted = false;
+        }
+
+        ++sampleCounter;
+    }
+
+    firstPositionEvent = false;
+    publish();
+}
+
+// The loop of run() with the keys of Scrape: a stroke or rhythm key moves the stick instead of playing
+// a click, and while a stroke moves the stick it plays the ridges the stick reaches, whatever the gate.
+void ScrapePerformance::runWithKeys (ClickPlayer& target, int numSamples) noexcept
+{
+    if (eventsEnd == 0 && pressureRamp.countdown <= 0 && positionRamp.countdown <= 0 && ! noteStarted && keyStrokes.isIdle())
+    {
+        sampleCounter += (uint64_t) numSamples;
+        firstPositionEvent = false;
+        publish();
+        return;
+    }
+
+    const auto ridges = (double) numClicks;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (const auto value = positionEvents[(size_t) i]; value >= 0)
+        {
+            keyStrokes.stopStroke(); // the hand takes the stick
+            positionEvent (value);
+        }
+
+        if (const auto value = pressureEvents[(size_t) i]; value >= 0)
+            pressureRamp.setTarget ((float) value * perMidiStep);
+
+        auto held = heldNotes;
+        if (const auto key = keyEvents[(size_t) i]; key == allKeysOff)
+        {
+            keyStrokes.stopAll();
+            heldNotes = held = 0;
+        }
+        else if (key >= 0)
+        {
+            const auto note = key & 0x7F;
+            const auto velocity = key >> 7;
+            if (velocity > 0)
+            {
+                heldNotes = ++held;
+                lastVelocity = (float) velocity * perMidiStep;
+                if (pressureSource == PressureSource::velocity)
+                    pressureRamp.setTarget (lastVelocity);
+                if (! keyStrokes.press (note, velocity, i, (double) positionRamp.currentValue * ridges))
+                    noteStarted = true;
+            }
+            else
+            {
+                --held;
+                heldNotes = std::max (held, 0);
+                keyStrokes.release (note);
+            }
+        }
+
+        auto pressure = pressureRamp.next();
+        if (noteStarted)
+            pressure = lastVelocity;
+
+        auto stickRidges = (double) positionRamp.currentValue * ridges;
+        const auto stroked = keyStrokes.advance (i, stickRidges, [&] (int ridge, float strokePressure) {
+            target.triggerClick (instrumentFor (strokePressure), ridge + 1, i);
+        });
+
+        if (stroked)
+        {
+            // The stroke holds the stick: the wheel's ramp rests where the stroke put it.
+            const auto position = (float) (stickRidges / ridges);
+            positionRamp.currentValue = positionRamp.target = position;
+            positionRamp.countdown = 0;
+            positionRamp.step = 0.0f;
+
+            if (noteStarted && (held > 0 || holdNote))
+                target.triggerClick (instrumentFor (pressure), std::min ((int) (position * (float) numClicks), numClicks - 1) + 1, i);
+            noteStarted = false;
+        }
+        else
+        {
+            const auto before = (int) (positionRamp.currentValue * (float) numClicks);
+            const auto after = (int) (positionRamp.next() * (float) numClicks);
+
+            if ((before != after || noteStarted) && (held > 0 || holdNote))
+            {
+                target.triggerClick (instrumentFor (pressure), std::min (after, numClicks - 1) + 1, i);
+                noteStarted = false;
+            }
         }
 
         ++sampleCounter;

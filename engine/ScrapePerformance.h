@@ -10,7 +10,9 @@
 
 #include "../common/BlockSize.h"
 #include "../common/LinearRamp.h"
+#include "KeyStrokes.h"
 #include "Parameters.h"
+#include "SongTime.h"
 
 namespace wexla
 {
@@ -20,14 +22,16 @@ class ClickPlayer;
 // with its fine part 33, or pitch bend) is the stick's position along the ridges; every ridge it
 // passes plays one click, with a pressure from the pressure source (the wheel's speed, the last
 // velocity, channel pressure, breath or expression). Notes gate the clicks, and every note-on plays
-// one click at the current ridge, as hard as its velocity.
+// one click at the current ridge, as hard as its velocity. With Keys on Scrape, the keys of the key
+// chart play strokes and rhythms of the same stick instead (KeyStrokes).
 class ScrapePerformance
 {
 public:
     ScrapePerformance (int numPressures, int numClicks);
 
-    // Restarts the sample clock; the next position event moves the stick without a ramp.
-    void prepare() noexcept;
+    // Restarts the sample clock; the next position event moves the stick without a ramp. Stops the
+    // strokes and rhythms of the keys.
+    void prepare (double sampleRate) noexcept;
 
     void setHoldNote (bool on) noexcept;
 
@@ -36,6 +40,11 @@ public:
     void setStick (Stick newStick) noexcept { stick = newStick; }
     void setPositionSource (PositionSource source) noexcept { positionSource = source; }
     void setPressureSource (PressureSource source) noexcept;
+    // Leaving Scrape stops the keys' strokes and rhythms at once.
+    void setKeyMode (KeyMode mode) noexcept;
+
+    // The song's time at the start of a host block of numSamples samples, before its slices are scanned.
+    void setTransport (const HostTransport& transport, int numSamples) noexcept { keyStrokes.beginBlock (transport, numSamples); }
 
     // Files the events of samples [firstSample, firstSample + numSamples) of the buffer into the
     // per-sample arrays; events outside that range are dropped. numSamples is at most maxBlockSize.
@@ -57,6 +66,7 @@ public:
     std::unique_ptr<int32_t[]> positionEvents; // a 14-bit position (0 to 16383), or -1
     std::unique_ptr<int32_t[]> noteEvents;     // note-on velocity, 0 for a note-off, or -1
     std::unique_ptr<int32_t[]> pressureEvents; // the pressure source's controller value (0 to 127), or -1
+    std::unique_ptr<int32_t[]> keyEvents;      // with Keys on Scrape: a key (see keyEvent()), or -1
     LinearRamp pressureRamp;
     LinearRamp positionRamp;
     float lastVelocity = 0.0f;
@@ -72,6 +82,7 @@ public:
     Stick stick = Stick::hardwood;
     PositionSource positionSource = PositionSource::modWheel;
     PressureSource pressureSource = PressureSource::speed;
+    KeyMode keyMode = KeyMode::click;
     int wheelCoarse = -1; // the last controller-1 value, which controller 33 refines; -1 before any
 
 private:
@@ -83,6 +94,10 @@ private:
     void filePosition (int value, int index) noexcept;
     void positionEvent (int value) noexcept;
     void publish() noexcept;
+    void runWithKeys (ClickPlayer& instrument, int numSamples) noexcept;
+    int instrumentFor (float pressure) const noexcept;
+
+    KeyStrokes keyStrokes;
 
     std::atomic<bool> holdNoteShared { false };
     std::atomic<int> heldNotesShared { 0 };

@@ -15,7 +15,7 @@ namespace wexla
 // four the value from 0 to 1, for a choice the index of its value.
 //
 // The first version, 65537, held the first four parameters in 52 bytes; version 65538 appends the
-// Stick, Position and Pressure choices in 64 bytes.
+// Stick, Position, Pressure and Keys choices in 68 bytes.
 namespace StateFormat
 {
 constexpr size_t headerSize = 32;

@@ -1,6 +1,7 @@
 #include "WexlaProcessor.h"
 
 #include "ChoiceParameter.h"
+#include "HostTransportReader.h"
 #include "StateFormat.h"
 #include "editor/WexlaEditor.h"
 
@@ -59,7 +60,8 @@ void WexlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     instrument.process (midi,
                         numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
                         numChannels > 1 ? buffer.getWritePointer (1) : nullptr,
-                        numSamples);
+                        numSamples,
+                        readHostTransport (getPlayHead()));
 }
 
 double WexlaProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -20,6 +20,14 @@ install -m 755 "$artefacts/Standalone/Wexla" "$HOME/.local/bin/Wexla"
 install -m 755 "$build_dir/wexla-host" "$HOME/.local/bin/wexla-host"
 echo "Installed: ~/.vst3/Wexla.vst3, ~/.lv2/Wexla.lv2, ~/.local/bin/Wexla, ~/.local/bin/wexla-host"
 
+# The names of the keys for Ardour's piano roll, where Ardour 7 and 8 look for a user's MIDNAM files.
+for ardour in ardour7 ardour8; do
+    patchfiles="${XDG_CONFIG_HOME:-$HOME/.config}/$ardour/patchfiles"
+    mkdir -p "$patchfiles"
+    "$build_dir/wexla-host" midnam --out "$patchfiles/Wexla.midnam"
+done
+echo "Key names for Ardour: ${XDG_CONFIG_HOME:-$HOME/.config}/ardour7/patchfiles/Wexla.midnam (and ardour8)"
+
 mkdir -p "$build_dir/demo"
 demo="$build_dir/demo/wexla-demo.wav"
 "$HOME/.local/bin/wexla-host" render "$HOME/.vst3/Wexla.vst3" --gesture scrape --out "$demo"

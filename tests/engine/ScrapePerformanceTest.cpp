@@ -258,12 +258,12 @@ TEST_F (ScrapeFixture, ARepeatedPositionOnTheClocksFirstSampleReadsAsStandingSti
 {
     noteOn (0, 64);
     block (4);
-    performance.prepare();
+    performance.prepare (44100.0);
     wheel (0, 0 + 1);
     block (4); // lastPosition was 0, so this moves: infinite speed, capped
     EXPECT_FLOAT_EQ (performance.pressureRamp.target, 0.9999f);
 
-    performance.prepare();
+    performance.prepare (44100.0);
     wheel (0, 1); // the same position again on the first sample: 0 / 0
     block (4);
     EXPECT_FLOAT_EQ (performance.pressureRamp.target, 0.5f * 0.4f);

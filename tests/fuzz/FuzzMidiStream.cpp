@@ -1,11 +1,13 @@
 // A stream of MIDI bytes at any sample position, inside the block or outside it, in blocks of 0 to
-// 16384 samples, at rates from 8 to 384 kHz with re-preparation in between, and parameter changes:
-// the instance never crashes, and every sample it plays is finite and within what the output stage
+// 16384 samples, at rates from 8 to 384 kHz with re-preparation in between, parameter changes and a
+// host transport of any values (NaN, infinite, negative and huge tempos and positions, any time
+// signature): the instance never crashes, and every sample it plays is finite and within what the output stage
 // can produce.
 //
 // Input: a list of operations, each chosen by one byte (see LLVMFuzzerTestOneInput).
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -67,6 +69,7 @@ struct RunningInstance
     Parameters::Values parameterValues;
     juce::AudioBuffer<float> buffer { 2, maxHostBlockSize };
     juce::MidiBuffer midi;
+    HostTransport transport;
     double rate = 0.0;
     int blockSize = 0;
 
@@ -155,6 +158,31 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             continue;
         }
 
+        if (operation == 2)
+        {
+            // The song as the host reports it from now on: any bits for the numbers.
+            const auto flags = input.byte();
+            auto& t = running.transport;
+            t.hasTempo = (flags & 1) != 0;
+            t.hasPosition = (flags & 2) != 0;
+            t.hasBarStart = (flags & 4) != 0;
+            t.hasTimeSignature = (flags & 8) != 0;
+            t.isPlaying = (flags & 16) != 0;
+            const auto number = [&input]
+            {
+                const auto bits = input.littleEndian (8);
+                double value;
+                std::memcpy (&value, &bits, sizeof (value));
+                return value;
+            };
+            t.bpm = number();
+            t.ppqPosition = number();
+            t.ppqPositionOfLastBarStart = number();
+            t.numerator = (int) (int8_t) input.byte();
+            t.denominator = (int) (int8_t) input.byte();
+            continue;
+        }
+
         // A block: its size, then events at positions inside and outside it, of up to 16 raw bytes.
         const auto numSamples = (int) input.range (0, maxHostBlockSize);
         const auto numEvents = input.byte() % 48;
@@ -171,7 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         running.buffer.setSize (2, numSamples, false, false, true);
         instrument.setParameters (Parameters::fromValues (running.parameterValues));
-        instrument.process (running.midi, running.buffer.getWritePointer (0), running.buffer.getWritePointer (1), numSamples);
+        instrument.process (running.midi, running.buffer.getWritePointer (0), running.buffer.getWritePointer (1), numSamples,
+                            running.transport);
         running.checkOutput (numSamples);
         samplesPlayed += numSamples;
     }

@@ -15,7 +15,7 @@ def write(target, name, data):
         f.write(data)
 
 
-# Saved state: the blobs of both versions (52 bytes with four values, 64 with seven) and their neighbours.
+# Saved state: the blobs of both versions (52 bytes with four values, 68 with eight) and their neighbours.
 def state(values, version=65537, header=b"WEXLA\0" + b" " * 25 + b"\0"):
     return header + struct.pack("<I", version) + struct.pack("<%df" % len(values), *values)
 
@@ -28,10 +28,10 @@ write("FuzzSavedState", "other-header", state([0.1, 0.2, 0.3, 0.4], version=2, h
 write("FuzzSavedState", "one-short", state([0.5] * 4)[:51])
 write("FuzzSavedState", "longer", state([0.9, 0.8, 0.7, 0.6]) + b"trailing bytes a newer version might add")
 write("FuzzSavedState", "empty", b"")
-write("FuzzSavedState", "v2-default", state([0.25, 0.5, 0.5, 0.0, 0.0, 0.0, 0.0], version=65538))
-write("FuzzSavedState", "v2-choices", state([0.1, 0.2, 0.3, 1.0, 2.0, 1.0, 4.0], version=65538))
-write("FuzzSavedState", "v2-out-of-range", state([0.5] * 4 + [-1.0, 9.0, 2.5], version=65538))
-write("FuzzSavedState", "v2-cut", state([0.5] * 4 + [1.0, 1.0, 3.0], version=65538)[:58])
+write("FuzzSavedState", "v2-default", state([0.25, 0.5, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0], version=65538))
+write("FuzzSavedState", "v2-choices", state([0.1, 0.2, 0.3, 1.0, 2.0, 1.0, 4.0, 1.0], version=65538))
+write("FuzzSavedState", "v2-out-of-range", state([0.5] * 4 + [-1.0, 9.0, 2.5, 1.5], version=65538))
+write("FuzzSavedState", "v2-cut", state([0.5] * 4 + [1.0, 1.0, 3.0, 1.0], version=65538)[:58])
 
 
 # MIDI stream: operations as FuzzMidiStream reads them.
@@ -43,8 +43,13 @@ def parameter(index, value):
     return bytes([1, index, value])
 
 
+def transport(bpm, ppq, bar_start, numerator, denominator, tempo=True, position=True, has_bar=True, meter=True, playing=True):
+    flags = tempo | position << 1 | has_bar << 2 | meter << 3 | playing << 4
+    return bytes([2, flags]) + struct.pack("<ddd", bpm, ppq, bar_start) + struct.pack("<bb", numerator, denominator)
+
+
 def block(size, events):
-    out = bytes([2]) + struct.pack("<H", size) + bytes([len(events)])
+    out = bytes([3]) + struct.pack("<H", size) + bytes([len(events)])
     for position, data in events:
         out += struct.pack("<h", position) + bytes([len(data) - 1]) + bytes(data)
     return out
@@ -64,6 +69,13 @@ write("FuzzMidiStream", "sticks-and-sources", parameter(4, 255) + parameter(5, 2
       + block(512, [(0, [0x90, 60, 90]), (1, [0xE0, 0, 0]), (2, [0xE0, 0x7F, 0x7F]), (3, [0xD0, 100]), (4, [0xB0, 2, 64]),
                     (5, [0xB0, 11, 127]), (6, [0xB0, 1, 3]), (7, [0xB0, 33, 127])])
       + parameter(5, 0) + parameter(6, 64) + block(256, [(0, [0xB0, 33, 5]), (9, [0xB0, 1, 100]), (10, [0xB0, 33, 64])]))
+# Keys on Scrape: a stroke, the General MIDI guiro notes and a rhythm, under sound and broken transports.
+keys = [(0, [0x90, 48, 100]), (5, [0x90, 73, 60]), (9, [0x90, 36, 127]), (400, [0xB0, 1, 64]), (500, [0x80, 36, 0])]
+write("FuzzMidiStream", "keys-in-time", parameter(7, 255) + transport(93.0, -0.5, -4.0, 4, 4) + block(4096, keys)
+      + transport(140.0, 7.25, 4.0, 7, 8) + block(4096, [(0, [0x90, 38, 90]), (100, [0xB0, 123, 0])]))
+write("FuzzMidiStream", "keys-broken-transport", parameter(7, 255) + transport(float("nan"), float("inf"), -1e300, 0, 0)
+      + block(2048, keys) + transport(0.0, 1e12, float("nan"), -128, 127, has_bar=False) + block(2048, keys)
+      + transport(1e6, -1e9, 0.0, 64, 64, playing=False) + block(16384, [(0, [0x90, 41, 127])]))
 write("FuzzMidiStream", "running-status", block(300, [(0, [0x90, 60]), (1, [60, 100]), (2, [0xE0, 0x7F, 0x7F]), (3, [0xFF])]))
 
 

@@ -62,6 +62,7 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
     {
         const auto* click = clicks.data() + (size_t) index * framesCompared;
         double best = -1.0;
+        int bestLag = 0;
 
         for (int lag = 0; lag <= maxLag; ++lag)
         {
@@ -72,7 +73,14 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
                 energy += (double) mono[lag + f] * mono[lag + f];
             }
             if (energy > 0.0 && norms[(size_t) index] > 0.0)
-                best = std::max (best, dot / (std::sqrt (energy) * norms[(size_t) index]));
+            {
+                const auto similarity = dot / (std::sqrt (energy) * norms[(size_t) index]);
+                if (similarity > best)
+                {
+                    best = similarity;
+                    bestLag = lag;
+                }
+            }
         }
 
         const Id id { index / (numPressures * numClicks), index / numClicks % numPressures + 1, index % numClicks + 1 };
@@ -82,6 +90,7 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
             match.runnerUpSimilarity = match.similarity;
             match.similarity = best;
             match.id = id;
+            match.lag = bestLag;
         }
         else if (best > match.runnerUpSimilarity)
         {

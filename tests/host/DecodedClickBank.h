@@ -27,6 +27,7 @@ public:
     {
         Id id;
         double similarity = 0.0; // normalised correlation with the best click, at its best lag
+        int lag = 0;             // that lag: where in the audio the click starts
         Id runnerUp;             // the best of all other clicks
         double runnerUpSimilarity = 0.0;
     };

@@ -29,6 +29,7 @@ const ExpectedParameter expectedParameters[] {
     { "Stick", 0.0f, 2.0f, { "Hardwood", "Steel", "Bamboo" } },
     { "Position", 0.0f, 1.0f, { "Mod Wheel", "Pitch Bend" } },
     { "Pressure", 0.0f, 4.0f, { "Speed", "Velocity", "Aftertouch", "Breath", "Expression" } },
+    { "Keys", 0.0f, 1.0f, { "Click", "Scrape" } },
 };
 
 class PluginBoundary : public testing::TestWithParam<Bundle>
@@ -110,29 +111,29 @@ TEST (Vst3Boundary, ShowsTheCategoryInstrumentSynth)
     EXPECT_EQ (HostTestSupport::load (HostTestSupport::vst3Bundle).description.category, "Instrument|Synth");
 }
 
-// The VST3 IDs are the wrapper's hashes of the plug-in's IDs "0" to "6". Saved projects refer to
+// The VST3 IDs are the wrapper's hashes of the plug-in's IDs "0" to "7". Saved projects refer to
 // them, so they must never change; the wrapper's bypass follows the plug-in's own parameters.
 TEST (Vst3Boundary, KeepsTheParameterIdsHostsStoreAndEndsWithBypass)
 {
     const auto plugin = HostTestSupport::load (HostTestSupport::vst3Bundle);
     const auto parameters = plugin.instance->getParameters();
-    ASSERT_GE (parameters.size(), 8);
+    ASSERT_GE (parameters.size(), 9);
 
     const std::pair<const char*, const char*> expected[] {
         { "Compression", "48" }, { "Room Level", "49" }, { "Output Level", "50" }, { "Hold Note", "51" },
-        { "Stick", "52" }, { "Position", "53" }, { "Pressure", "54" }
+        { "Stick", "52" }, { "Position", "53" }, { "Pressure", "54" }, { "Keys", "55" }
     };
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 8; ++i)
     {
         EXPECT_EQ (ParameterAccess::nameOf (*parameters[i]), expected[i].first);
         EXPECT_EQ (ParameterAccess::idOf (*parameters[i]), expected[i].second);
         EXPECT_EQ (ParameterAccess::find (*plugin.instance, juce::String (i)), parameters[i]) << "plug-in ID " << i;
     }
 
-    EXPECT_EQ (parameters[7], plugin.instance->getBypassParameter());
-    EXPECT_EQ (ParameterAccess::nameOf (*parameters[7]), "Bypass");
+    EXPECT_EQ (parameters[8], plugin.instance->getBypassParameter());
+    EXPECT_EQ (ParameterAccess::nameOf (*parameters[8]), "Bypass");
 
-    for (int i = 8; i < parameters.size(); ++i)
+    for (int i = 9; i < parameters.size(); ++i)
         ASSERT_TRUE (ParameterAccess::isMidiControllerProxy (*parameters[i])) << ParameterAccess::nameOf (*parameters[i]);
 }
 } // namespace

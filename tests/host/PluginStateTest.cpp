@@ -21,6 +21,7 @@ const std::pair<const char*, float> savedValues[] {
     { "Stick", 2.0f },    // Bamboo
     { "Position", 1.0f }, // Pitch Bend
     { "Pressure", 3.0f }, // Breath
+    { "Keys", 1.0f },     // Scrape
 };
 
 void setSavedValues (juce::AudioPluginInstance& instance)
@@ -82,7 +83,7 @@ TEST_P (PluginStateRoundTrip, RestoresThroughAStateFile)
 INSTANTIATE_TEST_SUITE_P (Formats, PluginStateRoundTrip, testing::Values (HostTestSupport::vst3Bundle, HostTestSupport::lv2Bundle),
                           [] (const auto& info) { return std::string (info.param.format); });
 
-// The plug-in's own part of the VST3 state is its 64-byte blob; the wrapper appends a trailer.
+// The plug-in's own part of the VST3 state is its 68-byte blob; the wrapper appends a trailer.
 TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
 {
     auto plugin = HostTestSupport::load (HostTestSupport::vst3Bundle);
@@ -90,7 +91,7 @@ TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
 
     const auto component = PluginState::vst3ComponentState (PluginState::save (*plugin.instance));
     ASSERT_TRUE (component.has_value());
-    ASSERT_GE (component->getSize(), 64u);
+    ASSERT_GE (component->getSize(), 68u);
 
     const auto* bytes = static_cast<const unsigned char*> (component->getData());
     EXPECT_EQ (std::memcmp (bytes, "WEXLA", 5), 0);

@@ -34,7 +34,8 @@ TEST_F (ShellTest, HasItsParametersWithTheirIdsNamesAndDefaults)
                                   { "2", "Output Level", 0.5f, {} }, { "3", "Hold Note", 0.0f, {} },
                                   { "4", "Stick", 0.0f, { "Hardwood", "Steel", "Bamboo" } },
                                   { "5", "Position", 0.0f, { "Mod Wheel", "Pitch Bend" } },
-                                  { "6", "Pressure", 0.0f, { "Speed", "Velocity", "Aftertouch", "Breath", "Expression" } } };
+                                  { "6", "Pressure", 0.0f, { "Speed", "Velocity", "Aftertouch", "Breath", "Expression" } },
+                                  { "7", "Keys", 0.0f, { "Click", "Scrape" } } };
 
     const auto& parameters = processor->getParameters();
     ASSERT_EQ (parameters.size(), (int) std::size (expected));
@@ -114,6 +115,6 @@ TEST (ProcessorParameterIds, TheLv2BuildGivesEveryParameterANameOfItsOwn)
     juce::StringArray ids;
     for (auto* p : lv2->getParameters())
         ids.add (dynamic_cast<juce::AudioProcessorParameterWithID*> (p)->getParameterID());
-    EXPECT_EQ (ids, juce::StringArray ({ "param0", "param1", "param2", "param3", "param4", "param5", "param6" }));
+    EXPECT_EQ (ids, juce::StringArray ({ "param0", "param1", "param2", "param3", "param4", "param5", "param6", "param7" }));
 }
 } // namespace

@@ -44,17 +44,17 @@ struct StateTest : ProcessorFixture
     }
 };
 
-TEST_F (StateTest, AFreshInstanceSavesTheDocumentedSixtyFourBytes)
+TEST_F (StateTest, AFreshInstanceSavesTheDocumentedSixtyEightBytes)
 {
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
 
-    const uint8_t expected[64] = {
+    const uint8_t expected[68] = {
         'W', 'E', 'X', 'L', 'A', 0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0,
         0x02, 0x00, 0x01, 0x00,
         0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00
     };
     ASSERT_EQ (saved.getSize(), sizeof (expected));
     EXPECT_EQ (std::memcmp (saved.getData(), expected, sizeof (expected)), 0);
@@ -64,19 +64,19 @@ TEST_F (StateTest, SavingAppendsToWhatTheBlockHolds)
 {
     juce::MemoryBlock saved ("xyz", 3);
     processor->getStateInformation (saved);
-    ASSERT_EQ (saved.getSize(), 67u);
+    ASSERT_EQ (saved.getSize(), 71u);
     EXPECT_EQ (std::memcmp (saved.getData(), "xyzWEXLA", 8), 0);
 }
 
 // Choices are saved as the index of their value: Bamboo is 2, whatever the normalised value is.
 TEST_F (StateTest, ChoicesAreSavedAsTheirIndexAndComeBackInAFreshInstance)
 {
-    load (blob ({ 0.1f, 0.9f, 0.3f, 1.0f, 2.0f, 1.0f, 3.0f }));
-    EXPECT_EQ (values(), (Normalised { 0.1f, 0.9f, 0.3f, 1.0f, 1.0f, 1.0f, 0.75f }));
+    load (blob ({ 0.1f, 0.9f, 0.3f, 1.0f, 2.0f, 1.0f, 3.0f, 1.0f }));
+    EXPECT_EQ (values(), (Normalised { 0.1f, 0.9f, 0.3f, 1.0f, 1.0f, 1.0f, 0.75f, 1.0f }));
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
-    ASSERT_EQ (saved.getSize(), 64u);
+    ASSERT_EQ (saved.getSize(), 68u);
     float stick = 0.0f;
     std::memcpy (&stick, static_cast<const char*> (saved.getData()) + 52, 4);
     EXPECT_EQ (stick, 2.0f);
@@ -91,38 +91,38 @@ TEST_F (StateTest, ChoicesAreSavedAsTheirIndexAndComeBackInAFreshInstance)
 // defaults, whatever follows the first version's 52 bytes and whatever the header says.
 TEST_F (StateTest, AFirstVersionBlobLoadsWithTheNewParametersAtTheirDefaults)
 {
-    load (blob ({ 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 1.0f, 4.0f })); // away from the defaults first
+    load (blob ({ 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 1.0f, 4.0f, 1.0f })); // away from the defaults first
 
     auto old = firstVersionBlob ({ 0.1f, 0.9f, 0.3f, 1.0f }, "OTHER-PRODUCT");
-    const float trailing[] { 2.0f, 1.0f, 4.0f };
+    const float trailing[] { 2.0f, 1.0f, 4.0f, 1.0f };
     old.append (trailing, sizeof (trailing)); // bytes a host kept after the blob
     load (old);
-    EXPECT_EQ (values(), (Normalised { 0.1f, 0.9f, 0.3f, 1.0f, 0.0f, 0.0f, 0.0f }));
+    EXPECT_EQ (values(), (Normalised { 0.1f, 0.9f, 0.3f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }));
 }
 
 TEST_F (StateTest, OutOfRangeAndNonNumericValuesAreLimited)
 {
     constexpr auto inf = std::numeric_limits<float>::infinity();
-    load (blob ({ std::nanf (""), 1.5f, inf, -0.2f, 7.0f, std::nanf (""), 1.4f }));
-    EXPECT_EQ (values(), (Normalised { 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.25f }));
+    load (blob ({ std::nanf (""), 1.5f, inf, -0.2f, 7.0f, std::nanf (""), 1.4f, 0.7f }));
+    EXPECT_EQ (values(), (Normalised { 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.25f, 1.0f }));
 
-    load (blob ({ 0.5f, 0.5f, 0.5f, 0.5f, -3.0f, inf, -inf }));
-    EXPECT_EQ (values(), (Normalised { 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f, 0.0f }));
+    load (blob ({ 0.5f, 0.5f, 0.5f, 0.5f, -3.0f, inf, -inf, std::nanf ("") }));
+    EXPECT_EQ (values(), (Normalised { 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f }));
 }
 
 // A blob cut short keeps what it holds: below the first version's 52 bytes nothing, beyond them
 // every whole value, the rest at their defaults.
 TEST_F (StateTest, ShortOrMissingBlobsAreReadOnlyAsFarAsTheyGo)
 {
-    const auto full = blob ({ 0.9f, 0.9f, 0.9f, 0.9f, 1.0f, 1.0f, 2.0f });
+    const auto full = blob ({ 0.9f, 0.9f, 0.9f, 0.9f, 1.0f, 1.0f, 2.0f, 1.0f });
     processor->setStateInformation (full.getData(), 51);
     processor->setStateInformation (full.getData(), 0);
-    processor->setStateInformation (nullptr, 64);
+    processor->setStateInformation (nullptr, 68);
     processor->setStateInformation (full.getData(), -4);
-    EXPECT_EQ (values(), (Normalised { 0.25f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f }));
+    EXPECT_EQ (values(), (Normalised { 0.25f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f }));
 
     processor->setStateInformation (full.getData(), 59); // the Stick and three bytes of Position
-    EXPECT_EQ (values(), (Normalised { 0.9f, 0.9f, 0.9f, 0.9f, 0.5f, 0.0f, 0.0f }));
+    EXPECT_EQ (values(), (Normalised { 0.9f, 0.9f, 0.9f, 0.9f, 0.5f, 0.0f, 0.0f, 0.0f }));
 }
 
 struct CountingListener : juce::ChangeListener
@@ -153,9 +153,9 @@ TEST_F (StateTest, ALoadNotifiesTheHostOfEachParameter)
 {
     HostListener host;
     processor->addListener (&host);
-    load (blob ({ 0.1f, 0.2f, 0.3f, 0.4f, 1.0f, 1.0f, 2.0f }));
+    load (blob ({ 0.1f, 0.2f, 0.3f, 0.4f, 1.0f, 1.0f, 2.0f, 1.0f }));
     processor->removeListener (&host);
     EXPECT_EQ (host.changes, (std::vector<std::pair<int, float>> { { 0, 0.1f }, { 1, 0.2f }, { 2, 0.3f }, { 3, 0.4f },
-                                                                  { 4, 0.5f }, { 5, 1.0f }, { 6, 0.5f } }));
+                                                                  { 4, 0.5f }, { 5, 1.0f }, { 6, 0.5f }, { 7, 1.0f } }));
 }
 } // namespace

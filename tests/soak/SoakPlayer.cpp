@@ -10,7 +10,7 @@
 
 namespace
 {
-const char* const parameterNames[] { "Compression", "Room Level", "Output Level", "Hold Note", "Stick", "Position", "Pressure" };
+const char* const parameterNames[] { "Compression", "Room Level", "Output Level", "Hold Note", "Stick", "Position", "Pressure", "Keys" };
 
 // CPU time of the calling thread: what a block costs, without the time the system gave to others.
 double threadSeconds() noexcept

@@ -64,7 +64,7 @@ private:
     struct Performer
     {
         juce::AudioPluginInstance* instance = nullptr;
-        std::array<juce::AudioProcessorParameter*, 7> parameters {};
+        std::array<juce::AudioProcessorParameter*, 8> parameters {};
         juce::MidiBuffer midi;
         juce::Random random;
         int wheel = 64;

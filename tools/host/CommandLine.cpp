@@ -66,6 +66,20 @@ int parseBlockSize (const juce::String& option, const juce::String& text)
 
 namespace
 {
+// A tempo as hosts give it: any positive number of beats per minute up to this (the plug-in decides
+// what it makes of one it cannot play).
+constexpr double fastestTempo = 10000.0;
+constexpr double longestSongQuarters = 1.0e6;
+
+double parseTempo (const juce::String& option, const juce::String& text)
+{
+    const auto bpm = parseNumber (option, text);
+    if (bpm < 0.0 || bpm > fastestTempo)
+        throw UsageError (option + " takes a tempo from 0 to " + juce::String (fastestTempo) + " BPM");
+
+    return bpm;
+}
+
 HostCommand::Kind parseKind (const juce::String& word)
 {
     static const std::map<juce::String, HostCommand::Kind> kinds {
@@ -73,6 +87,7 @@ HostCommand::Kind parseKind (const juce::String& word)
         { "render", HostCommand::Kind::render },
         { "shot", HostCommand::Kind::shot },
         { "midi", HostCommand::Kind::midi },
+        { "midnam", HostCommand::Kind::midnam },
         { "bench", HostCommand::Kind::bench },
         { "help", HostCommand::Kind::help },
         { "--help", HostCommand::Kind::help },
@@ -92,11 +107,14 @@ std::set<juce::String> allowedOptions (HostCommand::Kind kind)
     {
         case HostCommand::Kind::render:
             return { "--midi", "--gesture", "--out", "--rate", "--block", "--seconds", "--bits",
-                     "--param", "--state-in", "--state-out", "--quiet", "--waveform" };
+                     "--param", "--state-in", "--state-out", "--quiet", "--waveform",
+                     "--tempo", "--tempo-change", "--meter", "--position", "--playing" };
         case HostCommand::Kind::shot:
             return { "--out", "--wait", "--param", "--state-in" };
         case HostCommand::Kind::midi:
             return { "--gesture", "--out" };
+        case HostCommand::Kind::midnam:
+            return { "--out" };
         case HostCommand::Kind::info:
             return { "--param", "--state-in" };
         case HostCommand::Kind::help:
@@ -147,6 +165,41 @@ void applyOption (HostCommand& command, const juce::String& option, const juce::
         command.waitMilliseconds = parseWholeNumber (option, value);
         if (command.waitMilliseconds < 0 || command.waitMilliseconds > longestWait)
             throw UsageError ("--wait must lie between 0 and " + juce::String (longestWait) + " ms");
+    }
+    else if (option == "--tempo")
+    {
+        command.song.given = command.song.hasTempo = true;
+        command.song.bpm = parseTempo (option, value);
+    }
+    else if (option == "--tempo-change")
+    {
+        const auto separator = value.indexOfChar ('=');
+        if (separator <= 0)
+            throw UsageError ("--tempo-change needs SECONDS=BPM, not \"" + value + "\"");
+
+        const auto seconds = parseNumber (option, value.substring (0, separator));
+        if (seconds < 0.0)
+            throw UsageError ("--tempo-change needs a time of 0 seconds or later");
+
+        command.song.given = true;
+        command.song.tempoChanges.emplace_back (seconds, parseTempo (option, value.substring (separator + 1)));
+    }
+    else if (option == "--meter")
+    {
+        const auto separator = value.indexOfChar ('/');
+        if (separator <= 0)
+            throw UsageError ("--meter needs BEATS/UNIT, as 3/4, not \"" + value + "\"");
+
+        command.song.given = command.song.hasTimeSignature = true;
+        command.song.numerator = parseWholeNumber (option, value.substring (0, separator));
+        command.song.denominator = parseWholeNumber (option, value.substring (separator + 1));
+    }
+    else if (option == "--position")
+    {
+        command.song.given = true;
+        command.song.startPpq = parseNumber (option, value);
+        if (std::abs (command.song.startPpq) > longestSongQuarters)
+            throw UsageError ("--position must lie within " + juce::String (longestSongQuarters) + " quarter notes of 0");
     }
     else if (option == "--param")
     {
@@ -213,6 +266,12 @@ HostCommand parse (const juce::StringArray& arguments)
                 continue;
             }
 
+            if (argument == "--playing")
+            {
+                command.song.given = command.song.playing = true;
+                continue;
+            }
+
             if (index + 1 >= arguments.size())
                 throw UsageError (argument + " needs a value");
 
@@ -243,9 +302,11 @@ juce::String usage()
            "  wexla-host render BUNDLE (--midi FILE.mid | --gesture NAME) --out FILE.wav\n"
            "                    [--rate HZ] [--block SAMPLES] [--seconds S] [--bits 16|24|32]\n"
            "                    [--param NAME=VALUE ...] [--state-in FILE] [--state-out FILE] [--quiet]\n"
-           "                    [--waveform FILE.png]\n"
+           "                    [--waveform FILE.png] [--tempo BPM] [--tempo-change SECONDS=BPM ...]\n"
+           "                    [--meter BEATS/UNIT] [--position QUARTERS] [--playing]\n"
            "  wexla-host shot BUNDLE --out FILE.png [--wait MS] [--param NAME=VALUE ...] [--state-in FILE]\n"
            "  wexla-host midi --gesture NAME --out FILE.mid\n"
+           "  wexla-host midnam --out FILE.midnam   (the names of the keys, for Ardour)\n"
            "  wexla-host bench [LABEL=]BUNDLE ... [--rate HZ] [--block SAMPLES ...] [--scene idle|scrape|full ...]\n"
            "                   [--seconds S] [--plays N] [--instances N] [--csv FILE.csv]\n"
            "                   [--plot FILE.png [--plot-run SCENE/BLOCK]]\n"

@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include "BenchOptions.h"
+#include "SongTransport.h"
 
 // One invocation of the tool, as parsed from its arguments.
 struct HostCommand
@@ -17,6 +18,7 @@ struct HostCommand
         render,
         shot,
         midi,
+        midnam,
         bench
     };
 
@@ -36,6 +38,7 @@ struct HostCommand
     int waitMilliseconds = 500;
     bool quiet = false;
     BenchOptions bench; // all a bench run needs
+    SongSettings song;  // the play head a render gives the plug-in
 };
 
 namespace CommandLine

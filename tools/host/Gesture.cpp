@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "HostError.h"
+#include "KeyParts.h"
 
 namespace Gesture
 {
@@ -118,7 +119,9 @@ juce::MidiMessageSequence sweep()
 
 juce::StringArray names()
 {
-    return { "scrape", "sweep", "hold" };
+    juce::StringArray all { "scrape", "sweep", "hold" };
+    all.addArray (KeyParts::names());
+    return all;
 }
 
 juce::MidiMessageSequence create (const juce::String& name)
@@ -129,6 +132,8 @@ juce::MidiMessageSequence create (const juce::String& name)
         return sweep();
     if (name == "hold")
         return scrape (false);
+    if (KeyParts::names().contains (name))
+        return KeyParts::create (name);
 
     throw UsageError ("unknown gesture \"" + name + "\" (gestures: " + names().joinIntoString (", ") + ")");
 }

@@ -13,6 +13,7 @@ namespace Gesture
 // "scrape": the demo; a held note while the wheel sweeps at different speeds, with repeated notes.
 // "sweep": one held note and one wheel sweep from 1 to 127 and back.
 // "hold": the scrape's wheel moves without any note (for use with "Hold Note" on).
+// "guiro-part" and "rhythm-...": the demo parts of Keys on Scrape (KeyParts), notes only.
 juce::StringArray names();
 
 // The named gesture; an unknown name throws UsageError listing the names.

@@ -8,6 +8,7 @@
 #include "Gesture.h"
 #include "HostError.h"
 #include "MidiFiles.h"
+#include "Midnam.h"
 #include "OfflineRenderer.h"
 #include "ParameterAccess.h"
 #include "PluginLoader.h"
@@ -56,6 +57,7 @@ int render (const HostCommand& command, std::ostream& err)
     settings.sampleRate = command.sampleRate;
     settings.blockSize = command.blockSize;
     settings.seconds = command.seconds;
+    settings.song = command.song;
 
     juce::AudioBuffer<float> audio;
     {
@@ -95,6 +97,13 @@ int midi (const HostCommand& command)
     MidiFiles::write (Gesture::create (command.gesture), command.out);
     return 0;
 }
+
+int midnam (const HostCommand& command)
+{
+    if (! command.out.replaceWithText (Midnam::document(), false, false, "\n"))
+        throw HostError ("cannot write " + command.out.getFullPathName());
+    return 0;
+}
 } // namespace
 
 int run (const HostCommand& command, std::ostream& out, std::ostream& err)
@@ -112,6 +121,8 @@ int run (const HostCommand& command, std::ostream& out, std::ostream& err)
             return shot (command);
         case HostCommand::Kind::midi:
             return midi (command);
+        case HostCommand::Kind::midnam:
+            return midnam (command);
         case HostCommand::Kind::bench:
             return Bench::run (command.bench, juce::File::getSpecialLocation (juce::File::currentExecutableFile), out, err);
     }

@@ -54,6 +54,10 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance,
     juce::AudioBuffer<float> block (channels, settings.blockSize);
     juce::MidiBuffer midi;
 
+    // The instance keeps the play head only while it renders.
+    SongPlayHead playHead (settings.song, settings.sampleRate);
+    instance.setPlayHead (settings.song.given ? &playHead : nullptr);
+
     const auto numEvents = sequence.getNumEvents();
     const auto sampleOf = [&] (int index)
     {
@@ -88,6 +92,7 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance,
         const auto length = (int) (end - start);
         block.setSize (channels, length, false, false, true);
         block.clear();
+        playHead.moveTo (start);
         instance.processBlock (block, midi);
 
         for (int channel = 0; channel < 2; ++channel)
@@ -99,6 +104,7 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance,
     }
 
     instance.releaseResources();
+    instance.setPlayHead (nullptr);
     return output;
 }
 

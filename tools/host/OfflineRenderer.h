@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "SongTransport.h"
+
 struct RenderSettings
 {
     double sampleRate = 44100.0;
@@ -12,6 +14,8 @@ struct RenderSettings
     double seconds = 0.0;
     // Start a new (shorter) block at every controller event; VST3 plug-ins get this always.
     bool controllersStartBlocks = false;
+    // The song's tempo, bar and transport, told to the plug-in at every block.
+    SongSettings song;
 };
 
 // Plays a timed MIDI sequence into a plug-in block by block, as a host does offline, and collects
