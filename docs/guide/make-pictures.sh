@@ -48,6 +48,16 @@ for stick in Hardwood Steel Bamboo; do
     render "$name" --midi "$work/ridges.mid" --seconds 0.9 --param "Stick=$stick"
     cp "$work/$name.wav" "$name.wav"
 done
+# Keys on Scrape: the demo parts at 120 BPM with the transport running, one bar each.
+for part in guiro-part rhythm-long-short-short rhythm-cha-cha-cha rhythm-bolero rhythm-merengue rhythm-cumbia \
+            rhythm-shuffle rhythm-slow-sweep; do
+    "$host" midi --gesture "$part" --out "$work/$part.mid"
+    seconds=2.5
+    [ "$part" = guiro-part ] && seconds=4.5
+    render "keys-$part" --midi "$work/$part.mid" --seconds "$seconds" --bits 16 --param "Keys=Scrape" \
+        --tempo 120 --meter 4/4 --playing
+    cp "$work/keys-$part.wav" "keys-$part.wav"
+done
 render hold-off --gesture hold --param "Hold Note=0"
 render hold-on --gesture hold --param "Hold Note=1"
 

@@ -305,3 +305,57 @@ TEST (InstrumentSleepTest, SleepingThroughSilenceChangesNoSample)
     EXPECT_GT (blocksAsleep, total / blockSize / 10) << "the instrument never slept";
 }
 } // namespace
+
+namespace
+{
+// Keys on Scrape under a running, jumping and broken transport, with stroke and rhythm keys, in blocks
+// from 1 sample to more than the longest slice: the audio thread allocates, locks and waits for nothing.
+TEST (InstrumentKeys, StrokesAndRhythmsAllocateLockAndWaitForNothing)
+{
+    auto instrument = std::make_unique<Instrument>();
+    Parameters parameters;
+    parameters.keys = KeyMode::scrape;
+    instrument->setParameters (parameters);
+    instrument->prepare (48000.0, 512);
+
+    std::vector<float> left (20000), right (20000);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+
+    HostTransport song;
+    song.hasTempo = song.hasPosition = song.hasTimeSignature = song.isPlaying = true;
+    song.bpm = 140.0;
+    song.ppqPosition = -1.0;
+
+    const int blockSizes[] = { 1, 64, 512, 4096, 12000 };
+    const int keys[] = { 36, 38, 48, 60, 73, 74, 41, 80 };
+    size_t allocations = 0, locks = 0, waits = 0;
+    for (int round = 0; round < 120; ++round)
+    {
+        const auto n = blockSizes[round % 5];
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOn (1, keys[round % 8], (juce::uint8) (20 + round)), 0);
+        if (round % 7 == 6)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 123, 0), n - 1);
+
+        // Now and then a jump, a stop, nonsense.
+        if (round % 11 == 10)
+            song.ppqPosition = 3.5;
+        song.isPlaying = round % 13 != 12;
+        song.bpm = round % 17 == 16 ? std::numeric_limits<double>::quiet_NaN() : 140.0;
+
+        AllocationCounter::Scope counter;
+        instrument->process (midi, left.data(), right.data(), n, song);
+        allocations += counter.count();
+        locks += counter.locks();
+        waits += counter.waits();
+
+        song.ppqPosition += n * 140.0 / 60.0 / 48000.0;
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE (std::isfinite (left[(size_t) i]) && std::isfinite (right[(size_t) i])) << "round " << round;
+    }
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (locks, 0u);
+    EXPECT_EQ (waits, 0u);
+}
+} // namespace
