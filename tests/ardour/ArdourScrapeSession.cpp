@@ -1,38 +1,11 @@
 #include "ArdourScrapeSession.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "ArdourSteps.h"
 
 namespace
 {
-constexpr int stepSeconds = 45; // a step takes a few seconds; one that hangs is ended
-constexpr int attempts = 3;
+constexpr int stepSeconds = ArdourSteps::stepSeconds;
 const juce::String sessionName ("scrape");
-
-juce::AudioBuffer<float> readWav (const juce::File& file)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-    juce::AudioBuffer<float> audio;
-    if (reader != nullptr)
-    {
-        audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&audio, 0, (int) reader->lengthInSamples, 0, true, true);
-    }
-    return audio;
-}
-
-juce::String luaString (const juce::String& text)
-{
-    return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
-}
-
-// Ardour 7.3's headless programs now and then crash while shutting down or hang, even with its own
-// instruments, more often on a busy machine. A step that crashes or hangs is run again from the
-// same files; one that fails cleanly (a failed assertion in a script, for one) is not.
-bool crashedOrHung (const ArdourHeadless::Run& run)
-{
-    return run.timedOut || run.exitCode > 128;
-}
 } // namespace
 
 const std::map<juce::String, float>& ArdourScrapeSession::parameterValues()
@@ -68,30 +41,20 @@ ArdourScrapeSession ArdourScrapeSession::run (const juce::String& format, const 
 
     ArdourHeadless ardour (folder, bundles.getChildFile ("VST3"), bundles.getChildFile ("LV2"));
 
-    const auto step = [&round] (const juce::String& what, const juce::File& resetFolder, auto&& attempt) -> juce::String
-    {
-        ArdourHeadless::Run run;
-        for (int i = 1; i <= attempts; ++i)
-        {
-            resetFolder.deleteRecursively();
-            run = attempt();
-            round.steps.add (what + (i > 1 ? " (again)" : "") + ": " + juce::String (run.seconds, 1) + " s"
-                             + (run.succeeded() ? "" : run.timedOut ? ", hung" : ", exit " + juce::String (run.exitCode)));
-            if (! crashedOrHung (run))
-                break;
-        }
-        if (! run.succeeded() && round.failure.isEmpty())
-            round.failure = run.describe (what);
-        return run.succeeded() ? run.output : juce::String();
-    };
+    ArdourSteps steps (ardour);
+    const auto step = [&steps] (const juce::String& what, const juce::File& resetFolder, auto&& attempt)
+    { return steps.step (what, resetFolder, attempt); };
 
-    // Ardour lists a VST3 plug-in once its own scanner has described the bundle in its cache.
-    if (format == "VST3")
+    steps.scanIfVst3 (format, bundles);
+    const auto finish = [&round, &steps]
     {
-        step ("VST3 scan", ardour.getCacheFolder().getChildFile ("vst"),
-              [&] { return ardour.scanVst3 (bundles.getChildFile ("VST3/Wexla.vst3"), stepSeconds); });
-        if (round.failure.isNotEmpty())
-            return round;
+        round.steps = steps.record;
+        round.failure = steps.failure;
+    };
+    if (steps.failure.isNotEmpty())
+    {
+        finish();
+        return round;
     }
 
     juce::String settings;
@@ -117,18 +80,19 @@ ArdourScrapeSession ArdourScrapeSession::run (const juce::String& format, const 
     round.createOutput = step ("new session", round.sessionFolder, [&]
     { return ardour.lua (scripts.getChildFile ("create_scrape_session.lua"), { settingsFile.getFullPathName() }, stepSeconds); });
 
-    if (round.failure.isEmpty())
+    if (steps.failure.isEmpty())
         step ("export of the saved session", nothing, [&]
         { return ardour.exportSession (round.sessionFolder, sessionName, savedWav, stepSeconds); });
 
-    if (round.failure.isEmpty())
+    if (steps.failure.isEmpty())
         round.reloadOutput = step ("reload and save", nothing, [&]
         { return ardour.lua (scripts.getChildFile ("reload_session.lua"), { settingsFile.getFullPathName() }, stepSeconds); });
 
-    if (round.failure.isEmpty())
+    if (steps.failure.isEmpty())
         step ("export of the reloaded session", nothing, [&]
         { return ardour.exportSession (round.sessionFolder, reloadedSnapshot, reloadedWav, stepSeconds); });
 
+    finish();
     if (round.failure.isNotEmpty())
         return round;
 

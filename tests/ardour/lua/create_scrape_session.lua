@@ -2,62 +2,11 @@
 -- A new session with one MIDI track playing Wexla in the given format, the scrape take in a MIDI
 -- region and the parameters set through Ardour, saved.
 local settings = dofile (arg[1])
-local format = settings.format
 
 assert (create_session (settings.sessionDir, settings.sessionName, settings.sampleRate), "cannot create the session")
 
-local pluginType = format == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LV2
-local wexla
-for info in ARDOUR.LuaAPI.list_plugins ():iter () do
-    if info.name == "Wexla" and info.type == pluginType then wexla = info end
-end
-assert (wexla, "Ardour does not list Wexla as " .. format)
-print ("found", format, wexla.unique_id, wexla.creator)
-
-local tracks = Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
-                                       ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2),
-                                       true, wexla, nil, nil, 1, "Scrape",
-                                       ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
-local track = tracks:front ()
-local processor = track:nth_plugin (0)
-assert (not processor:isnil (), "the track has no instrument")
-local insert = processor:to_insert ()
-local plugin = insert:plugin (0)
-
--- The VST3 gives its parameters as plug-in parameters, the LV2 as plug-in properties.
-if format == "VST3" then
-    local n = 0
-    for i = 0, plugin:parameter_count () - 1 do
-        if plugin:parameter_is_control (i) then
-            local value = settings.parameters[plugin:parameter_label (i)]
-            if value then
-                assert (ARDOUR.LuaAPI.set_processor_param (processor, n, value))
-                print ("set|parameter|" .. plugin:parameter_label (i))
-            end
-            n = n + 1
-        end
-    end
-else
-    local automatable = insert:to_automatable ()
-    for parameter in automatable:all_automatable_params ():iter () do
-        local control = automatable:automation_control (parameter, false)
-        local label = control:desc ().label
-        local value = settings.parameters[label]
-        if value then
-            control:set_value (value, PBD.GroupControlDisposition.NoGroup)
-            local kind = parameter:type () == ARDOUR.AutomationType.PluginAutomation and "parameter" or "property"
-            print ("set|" .. kind .. "|" .. label)
-        end
-    end
-end
+local track = dofile (settings.scripts .. "/wexla_track.lua") (settings, "Scrape")
 
 dofile (settings.scripts .. "/scrape_region.lua") (track, settings)
 
-local range = Session:locations ():session_range_location ()
-assert (range, "the session has no range")
-print ("session range", range:start ():samples (), range:_end ():samples ())
-
--- Properties reach an LV2 plug-in in its next process cycles; the saved state is asked of it after.
-assert (ARDOUR.LuaAPI.wait_for_process_callback (8, 5000), "the engine does not run")
-Session:save_state ("", false, false, false, false, false)
-close_session ()
+dofile (settings.scripts .. "/save_new_session.lua") ()

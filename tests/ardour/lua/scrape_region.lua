@@ -6,18 +6,7 @@ return function (track, settings)
     local function beats (seconds) return Temporal.timepos_t (samples (seconds)):beats () end
     local function beatTime (seconds) return Temporal.timepos_t.from_ticks (Temporal.timepos_t (samples (seconds)):ticks ()) end
 
-    -- An empty MIDI region of the session's length: the track's MIDI bounced without processing.
-    local region = track:bounce_range (0, samples (settings.seconds), ARDOUR.InterThreadInfo (),
-                                       ARDOUR.LuaAPI.nil_proc (), false, "Scrape")
-    assert (region and not region:isnil (), "no MIDI region")
-
-    -- Ardour extends the session range for a region inserted by a named editing operation.
-    local playlist = track:playlist ()
-    Session:begin_reversible_command ("insert region")
-    playlist:to_stateful ():clear_changes ()
-    playlist:add_region (region, Temporal.timepos_t (0), 1, false)
-    Session:add_stateful_diff_command (playlist:to_statefuldestructible ())
-    Session:commit_reversible_command (nil)
+    local region = dofile (settings.scripts .. "/empty_region.lua") (track, settings.seconds, "Scrape")
 
     local model = region:to_midiregion ():model ()
     local note = settings.note
