@@ -34,6 +34,7 @@ void Instrument::process (const juce::MidiBuffer& midi, float* left, float* righ
 {
     juce::ScopedNoDenormals noDenormals;
     numSamples = std::max (numSamples, 0);
+    performance.setKeyMode (parameters.keys);
     performance.setTransport (transport, numSamples);
 
     // Long blocks run as consecutive slices; a block of 0 samples is one empty slice.
@@ -58,7 +59,6 @@ void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, fl
     performance.setStick (parameters.stick);
     performance.setPositionSource (parameters.positionSource);
     performance.setPressureSource (parameters.pressureSource);
-    performance.setKeyMode (parameters.keys);
 
     performance.scanEvents (midi, firstSample, numSamples);
     performance.run (sampler, numSamples);

@@ -71,7 +71,7 @@ void ScrapePerformance::setPressureSource (PressureSource source) noexcept
 
 void ScrapePerformance::setKeyMode (KeyMode mode) noexcept
 {
-    if (mode != KeyMode::scrape)
+    if (keyMode == KeyMode::scrape && mode != KeyMode::scrape)
         keyStrokes.stopAll();
     keyMode = mode;
 }
@@ -100,7 +100,8 @@ void ScrapePerformance::scanEvents (const juce::MidiBuffer& midi, int firstSampl
     std::fill_n (keyEvents.get(), eventsEnd, -1);
     eventsEnd = 0;
     setUpEntries (numSamples);
-    keyStrokes.beginSlice (firstSample, numSamples);
+    if (keyMode == KeyMode::scrape)
+        keyStrokes.beginSlice (firstSample, numSamples);
 
     // The raw bytes are read directly: building a juce::MidiMessage would allocate for long events.
     for (const auto event : midi)

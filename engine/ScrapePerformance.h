@@ -43,8 +43,13 @@ public:
     // Leaving Scrape stops the keys' strokes and rhythms at once.
     void setKeyMode (KeyMode mode) noexcept;
 
-    // The song's time at the start of a host block of numSamples samples, before its slices are scanned.
-    void setTransport (const HostTransport& transport, int numSamples) noexcept { keyStrokes.beginBlock (transport, numSamples); }
+    // The song's time at the start of a host block of numSamples samples, after the block's key mode and
+    // before its slices are scanned. Only the keys of Scrape read it.
+    void setTransport (const HostTransport& transport, int numSamples) noexcept
+    {
+        if (keyMode == KeyMode::scrape)
+            keyStrokes.beginBlock (transport, numSamples);
+    }
 
     // Files the events of samples [firstSample, firstSample + numSamples) of the buffer into the
     // per-sample arrays; events outside that range are dropped. numSamples is at most maxBlockSize.
