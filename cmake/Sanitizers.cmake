@@ -5,13 +5,16 @@ if(WEXLA_TSAN AND WEXLA_ASAN)
     message(FATAL_ERROR "WEXLA_TSAN and WEXLA_ASAN cannot be combined")
 endif()
 
+# Reports name every frame by function, file and line, which line tables give in full (inlined frames
+# included); the rest of the debug information, only a debugger reads, would cost a third of the
+# sanitizer builds' compile time (the framework's largest module: 139 s of CPU with -g, 100 s without).
 if(WEXLA_TSAN)
-    add_compile_options(-fsanitize=thread -g)
+    add_compile_options(-fsanitize=thread -gline-tables-only)
     add_link_options(-fsanitize=thread)
 endif()
 
 if(WEXLA_ASAN)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
-# Sanitizer builds carry debug information, for which ccache would hash the build folder too and so
+# Sanitizer builds carry line tables, for which ccache would hash the build folder too and so
 # never reuse an object compiled in another clone.
 export CCACHE_NOHASHDIR=1
 export CC=clang CXX=clang++
@@ -65,8 +65,8 @@ run_asan() {
 }
 
 run_tsan() {
-    timed "TSan build" build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
-        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DWEXLA_TSAN=ON
+    timed "TSan build" build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DWEXLA_TSAN=ON
     timed "TSan tests" with_display ctest --test-dir build-tsan --output-on-failure -j2 -LE "^(soak|ardour)$" \
         -E "$same_bytes_as_gcc|$lv2_picture_under_tsan"
     timed "TSan soak" with_display ctest --test-dir build-tsan --output-on-failure -L "^soak$"
