@@ -222,6 +222,8 @@ TEST (KeyStrokes, RepeatedGuiroNotesAlternateDirectionFromWhereTheStickRests)
     // Velocity 64 presses with the fourth pressure.
     for (auto& click : run.recorder.clicks)
         EXPECT_EQ (click.instrument, 4);
+    // The window's stick follows: it rests where the last stroke ended.
+    EXPECT_FLOAT_EQ (run.performance.getPositionTarget(), 6.0f / 36.0f);
 }
 
 TEST (KeyStrokes, ANewStrokeTakesOverFromWhereTheStickIs)

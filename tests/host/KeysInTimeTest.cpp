@@ -344,6 +344,9 @@ void PrintTo (const BadSong& song, std::ostream* os)
 
 std::vector<BadSong> badSongs()
 {
+    auto tempoChange = runningSong (120.0);
+    tempoChange.tempoChanges = { { 1.3, 75.0 }, { 2.1, 180.0 } };
+
     const auto nan = std::numeric_limits<double>::quiet_NaN();
     auto withTempo = [] (double bpm) { auto s = runningSong (120.0); s.bpm = bpm; return s; };
     auto withMeter = [] (int n, int d) { auto s = runningSong (120.0); s.numerator = n; s.denominator = d; return s; };
@@ -359,13 +362,13 @@ std::vector<BadSong> badSongs()
              { "noTempo", noTempo },                 { "noMeter", noMeter },
              { "meter0over0", withMeter (0, 0) },    { "meter7over3", withMeter (7, 3) },
              { "preRoll", runningSong (120.0, -7.3) }, { "stopped", stopped },
-             { "noPlayHead", SongSettings {} } };
+             { "noPlayHead", SongSettings {} },      { "tempoChanges", tempoChange } };
 }
 
 class KeysWithABadSong : public testing::TestWithParam<std::tuple<Bundle, BadSong>> {};
 
-// Nonsense from the play head plays as the engine's defined reading of it: finite, and the same
-// as the engine plays, through both formats.
+// Nonsense from the play head, and tempo changes in the middle of a held rhythm, play as the engine's
+// reading of them: finite, and the same as the engine plays, through both formats.
 TEST_P (KeysWithABadSong, PlaysFiniteAndAsTheEngineDoes)
 {
     Take take;
