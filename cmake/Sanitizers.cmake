@@ -40,10 +40,21 @@ function(wexla_spare_framework_lv2_libraries)
                  APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=function)
 endfunction()
 
+# The framework's LV2 client reads the song position a host sends (time:Position) by looking up each
+# key and handing the value behind the atom to a parser that checks the atom for null first: for a
+# key the host left out (no tempo, no time signature, which LV2 allows), it computes one past a null
+# pointer before that check. The pointer is never read, so the plug-in is sound, but clang's
+# pointer-overflow check stops on it; that one check is left out of the LV2 client's source.
+function(wexla_spare_framework_lv2_client)
+    set_property(SOURCE "${JUCE_MODULES_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp"
+                 APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
+endfunction()
+
 if(WEXLA_TSAN OR WEXLA_ASAN)
     cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL wexla_let_plugins_take_sanitizer_symbols)
 endif()
 
 if(WEXLA_ASAN)
     cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL wexla_spare_framework_lv2_libraries)
+    cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL wexla_spare_framework_lv2_client)
 endif()

@@ -170,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             t.isPlaying = (flags & 16) != 0;
             const auto number = [&input]
             {
-                const auto bits = input.littleEndian (8);
+                const auto low = (uint64_t) input.littleEndian (4);
+                const auto bits = low | (uint64_t) input.littleEndian (4) << 32;
                 double value;
                 std::memcpy (&value, &bits, sizeof (value));
                 return value;

@@ -44,6 +44,7 @@ public:
         return *bytes++;
     }
 
+    // numBytes is at most 4.
     uint32_t littleEndian (int numBytes) noexcept
     {
         uint32_t value = 0;
