@@ -69,8 +69,7 @@ void KeyStrokes::beginBlock (const HostTransport& given, int numSamples) noexcep
     if (! hasPreviousBlock || locked != previousLocked || jumped)
         lastStartedPpq = -HUGE_VAL;
 
-    blockSamples = std::max (numSamples, 0);
-    previousEndPpq = blockPpq + blockSamples / samplesPerQuarter;
+    previousEndPpq = blockPpq + std::max (numSamples, 0) / samplesPerQuarter;
     previousLocked = locked;
     hasPreviousBlock = true;
 

@@ -77,7 +77,6 @@ private:
     double samplesPerQuarter = 22050.0;
     double barQuarters = 4.0;
     double barAnchor = 0.0;     // a bar start of the song (the bar that holds blockPpq)
-    int blockSamples = 0;
     bool hasPreviousBlock = false;
     bool previousLocked = false;
     double previousEndPpq = 0.0;

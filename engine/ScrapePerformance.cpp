@@ -25,7 +25,8 @@ enum : int
     allNotesOffController = 123
 };
 
-// Key events: a note-on is its note and velocity, a note-off its note alone.
+// Note events: a note-on is its note and velocity, a note-off its note alone (velocity 0); all notes
+// off is filed only with Keys on Scrape, where it stops the strokes and rhythms.
 constexpr int32_t allKeysOff = 1 << 16;
 constexpr int32_t keyOn (int note, int velocity) noexcept { return note | (velocity << 7); }
 constexpr int32_t keyOff (int note) noexcept { return note; }
@@ -39,7 +40,6 @@ ScrapePerformance::ScrapePerformance (int pressures, int clicks)
       positionEvents (new int32_t[(size_t) maxBlockSize]),
       noteEvents (new int32_t[(size_t) maxBlockSize]),
       pressureEvents (new int32_t[(size_t) maxBlockSize]),
-      keyEvents (new int32_t[(size_t) maxBlockSize]),
       keyStrokes (clicks)
 {
     pressureRamp.rampLength = pressureRampLength;
@@ -84,7 +84,6 @@ void ScrapePerformance::setUpEntries (int numSamples) noexcept
     std::fill (positionEvents.get() + preparedEnd, positionEvents.get() + numSamples, -1);
     std::fill (noteEvents.get() + preparedEnd, noteEvents.get() + numSamples, -1);
     std::fill (pressureEvents.get() + preparedEnd, pressureEvents.get() + numSamples, -1);
-    std::fill (keyEvents.get() + preparedEnd, keyEvents.get() + numSamples, -1);
     preparedEnd = numSamples;
 }
 
@@ -97,7 +96,6 @@ void ScrapePerformance::scanEvents (const juce::MidiBuffer& midi, int firstSampl
     std::fill_n (positionEvents.get(), eventsEnd, -1);
     std::fill_n (noteEvents.get(), eventsEnd, -1);
     std::fill_n (pressureEvents.get(), eventsEnd, -1);
-    std::fill_n (keyEvents.get(), eventsEnd, -1);
     eventsEnd = 0;
     setUpEntries (numSamples);
     if (keyMode == KeyMode::scrape)
@@ -134,20 +132,15 @@ void ScrapePerformance::fileEvent (const uint8_t* data, int numBytes, int index)
     const int data2 = std::min<int> (data[2], 127);
 
     eventsEnd = std::max (eventsEnd, index + 1);
-    const auto keysScrape = keyMode == KeyMode::scrape;
 
     if (status == 0x90 && data2 > 0)
     {
-        noteEvents[(size_t) index] = data2;
+        noteEvents[(size_t) index] = keyOn (data1 & 0x7F, data2);
         sourceLevels[levelIndex (PressureSource::velocity)] = (float) data2 * perMidiStep;
-        if (keysScrape)
-            keyEvents[(size_t) index] = keyOn (data1 & 0x7F, data2);
     }
     else if (status == 0x80 || status == 0x90)
     {
-        noteEvents[(size_t) index] = 0;
-        if (keysScrape)
-            keyEvents[(size_t) index] = keyOff (data1 & 0x7F);
+        noteEvents[(size_t) index] = keyOff (data1 & 0x7F);
     }
     else if (status == 0xE0)
     {
@@ -177,9 +170,9 @@ void ScrapePerformance::fileEvent (const uint8_t* data, int numBytes, int index)
             if (pressureSource == source)
                 pressureEvents[(size_t) index] = data2;
         }
-        else if (keysScrape && (data1 == allNotesOffController || data1 == allSoundOffController))
+        else if (keyMode == KeyMode::scrape && (data1 == allNotesOffController || data1 == allSoundOffController))
         {
-            keyEvents[(size_t) index] = allKeysOff;
+            noteEvents[(size_t) index] = allKeysOff;
         }
     }
 }
@@ -231,69 +224,8 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
     numSamples = std::clamp (numSamples, 0, maxBlockSize);
     setUpEntries (numSamples); // for a run without a scan before it
 
-    if (keyMode == KeyMode::scrape)
-    {
-        runWithKeys (target, numSamples);
-        return;
-    }
-
-    // With no event, no ramp under way and no note waiting for its click, every sample of the loop
-    // below would only count itself.
-    if (eventsEnd == 0 && pressureRamp.countdown <= 0 && positionRamp.countdown <= 0 && ! noteStarted)
-    {
-        sampleCounter += (uint64_t) numSamples;
-        firstPositionEvent = false;
-        publish();
-        return;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (const auto value = positionEvents[(size_t) i]; value >= 0)
-            positionEvent (value);
-
-        if (const auto value = pressureEvents[(size_t) i]; value >= 0)
-            pressureRamp.setTarget ((float) value * perMidiStep);
-
-        auto held = heldNotes;
-        if (const auto velocity = noteEvents[(size_t) i]; velocity > 0)
-        {
-            heldNotes = ++held;
-            lastVelocity = (float) velocity * perMidiStep;
-            noteStarted = true;
-            if (pressureSource == PressureSource::velocity)
-                pressureRamp.setTarget (lastVelocity);
-        }
-        else if (velocity == 0)
-        {
-            --held; // the unclamped count decides the gate at this sample
-            heldNotes = std::max (held, 0);
-        }
-
-        auto pressure = pressureRamp.next();
-        if (noteStarted)
-            pressure = lastVelocity;
-
-        const auto before = (int) (positionRamp.currentValue * (float) numClicks);
-        const auto after = (int) (positionRamp.next() * (float) numClicks);
-
-        if ((before != after || noteStarted) && (held > 0 || holdNote))
-        {
-            target.triggerClick (instrumentFor (pressure), after + 1, i);
-            noteStarted = false;
-        }
-
-        ++sampleCounter;
-    }
-
-    firstPositionEvent = false;
-    publish();
-}
-
-// The loop of run() with the keys of Scrape: a stroke or rhythm key moves the stick instead of playing
-// a click, and while a stroke moves the stick it plays the ridges the stick reaches, whatever the gate.
-void ScrapePerformance::runWithKeys (ClickPlayer& target, int numSamples) noexcept
-{
+    // With no event, no ramp under way, no note waiting for its click and no stroke or rhythm of the
+    // keys, every sample of the loop below would only count itself.
     if (eventsEnd == 0 && pressureRamp.countdown <= 0 && positionRamp.countdown <= 0 && ! noteStarted && keyStrokes.isIdle())
     {
         sampleCounter += (uint64_t) numSamples;
@@ -302,6 +234,9 @@ void ScrapePerformance::runWithKeys (ClickPlayer& target, int numSamples) noexce
         return;
     }
 
+    // With Keys on Scrape, a stroke or rhythm key moves the stick instead of playing a click, and while
+    // a stroke moves the stick it plays the ridges the stick reaches, whatever the gate.
+    const auto keysPlay = keyMode == KeyMode::scrape;
     const auto ridges = (double) numClicks;
 
     for (int i = 0; i < numSamples; ++i)
@@ -316,7 +251,7 @@ void ScrapePerformance::runWithKeys (ClickPlayer& target, int numSamples) noexce
             pressureRamp.setTarget ((float) value * perMidiStep);
 
         auto held = heldNotes;
-        if (const auto key = keyEvents[(size_t) i]; key == allKeysOff)
+        if (const auto key = noteEvents[(size_t) i]; key == allKeysOff)
         {
             keyStrokes.stopAll();
             heldNotes = held = 0;
@@ -324,19 +259,18 @@ void ScrapePerformance::runWithKeys (ClickPlayer& target, int numSamples) noexce
         else if (key >= 0)
         {
             const auto note = key & 0x7F;
-            const auto velocity = key >> 7;
-            if (velocity > 0)
+            if (const auto velocity = key >> 7; velocity > 0)
             {
                 heldNotes = ++held;
                 lastVelocity = (float) velocity * perMidiStep;
                 if (pressureSource == PressureSource::velocity)
                     pressureRamp.setTarget (lastVelocity);
-                if (! keyStrokes.press (note, velocity, i, (double) positionRamp.currentValue * ridges))
+                if (! keysPlay || ! keyStrokes.press (note, velocity, i, (double) positionRamp.currentValue * ridges))
                     noteStarted = true;
             }
             else
             {
-                --held;
+                --held; // the unclamped count decides the gate at this sample
                 heldNotes = std::max (held, 0);
                 keyStrokes.release (note);
             }
@@ -347,10 +281,12 @@ void ScrapePerformance::runWithKeys (ClickPlayer& target, int numSamples) noexce
             pressure = lastVelocity;
 
         auto stickRidges = (double) positionRamp.currentValue * ridges;
-        const auto stroked = keyStrokes.advance (i, stickRidges, [&] (int ridge, float strokePressure) {
+        const auto stroked = keysPlay && keyStrokes.advance (i, stickRidges, [&] (int ridge, float strokePressure) {
             target.triggerClick (instrumentFor (strokePressure), ridge + 1, i);
         });
 
+        auto moved = false;
+        int after;
         if (stroked)
         {
             // The stroke holds the stick: the wheel's ramp rests where the stroke put it.
@@ -358,21 +294,20 @@ void ScrapePerformance::runWithKeys (ClickPlayer& target, int numSamples) noexce
             positionRamp.currentValue = positionRamp.target = position;
             positionRamp.countdown = 0;
             positionRamp.step = 0.0f;
-
-            if (noteStarted && (held > 0 || holdNote))
-                target.triggerClick (instrumentFor (pressure), std::min ((int) (position * (float) numClicks), numClicks - 1) + 1, i);
-            noteStarted = false;
+            after = (int) (position * (float) numClicks);
         }
         else
         {
             const auto before = (int) (positionRamp.currentValue * (float) numClicks);
-            const auto after = (int) (positionRamp.next() * (float) numClicks);
+            after = (int) (positionRamp.next() * (float) numClicks);
+            moved = before != after;
+        }
 
-            if ((before != after || noteStarted) && (held > 0 || holdNote))
-            {
-                target.triggerClick (instrumentFor (pressure), std::min (after, numClicks - 1) + 1, i);
-                noteStarted = false;
-            }
+        // A stroke can leave the stick on the top boundary, which the wheel's positions never reach.
+        if ((moved || noteStarted) && (held > 0 || holdNote))
+        {
+            target.triggerClick (instrumentFor (pressure), std::min (after, numClicks - 1) + 1, i);
+            noteStarted = false;
         }
 
         ++sampleCounter;

@@ -69,9 +69,8 @@ public:
     // Per sample of a slice, maxBlockSize entries; set up as far as slices have reached, so that only the
     // pages blocks of the host's size use ever become resident.
     std::unique_ptr<int32_t[]> positionEvents; // a 14-bit position (0 to 16383), or -1
-    std::unique_ptr<int32_t[]> noteEvents;     // note-on velocity, 0 for a note-off, or -1
+    std::unique_ptr<int32_t[]> noteEvents;     // note | velocity << 7 (velocity 0 for a note-off), all notes off, or -1
     std::unique_ptr<int32_t[]> pressureEvents; // the pressure source's controller value (0 to 127), or -1
-    std::unique_ptr<int32_t[]> keyEvents;      // with Keys on Scrape: a key (see keyEvent()), or -1
     LinearRamp pressureRamp;
     LinearRamp positionRamp;
     float lastVelocity = 0.0f;
@@ -99,7 +98,6 @@ private:
     void filePosition (int value, int index) noexcept;
     void positionEvent (int value) noexcept;
     void publish() noexcept;
-    void runWithKeys (ClickPlayer& instrument, int numSamples) noexcept;
     int instrumentFor (float pressure) const noexcept;
 
     KeyStrokes keyStrokes;

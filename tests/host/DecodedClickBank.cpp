@@ -53,6 +53,20 @@ DecodedClickBank::DecodedClickBank()
             }
 }
 
+const DecodedClickBank& DecodedClickBank::shared()
+{
+    static const DecodedClickBank decoded;
+    return decoded;
+}
+
+std::vector<float> DecodedClickBank::monoToIdentify (const juce::AudioBuffer<float>& audio, int maxLag)
+{
+    std::vector<float> out ((size_t) audio.getNumSamples() + framesCompared + (size_t) maxLag, 0.0f);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        out[(size_t) i] = audio.getSample (0, i) + audio.getSample (1, i);
+    return out;
+}
+
 DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLag) const
 {
     Match match;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 // Every click of the committed archive, decoded by the click format's own decoder, for telling which
 // click a plug-in played from what came out of it.
@@ -34,6 +34,13 @@ public:
 
     // Reads resources/samples.zmub of the source tree; throws std::runtime_error when it cannot.
     DecodedClickBank();
+
+    // One bank for the whole test program: decoding it takes a while.
+    static const DecodedClickBank& shared();
+
+    // The two channels of a render summed to mono, with room after its end for identify() to look at
+    // framesCompared + maxLag samples from any sample of it.
+    static std::vector<float> monoToIdentify (const juce::AudioBuffer<float>& audio, int maxLag);
 
     // The click whose first framesCompared frames (summed to mono) best match the audio starting at
     // one of the offsets 0 to maxLag of mono (which must hold framesCompared + maxLag samples).

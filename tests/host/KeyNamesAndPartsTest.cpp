@@ -5,6 +5,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "HostTestSupport.h"
+#include "KeyParts.h"
 #include "engine/KeyChart.h"
 #include "engine/Rhythms.h"
 
@@ -51,9 +52,8 @@ TEST (HostToolMidnam, NamesEveryStrokeAndRhythmKeyForModelWexla)
 TEST (HostToolParts, EveryDemoPartRendersWithATransport)
 {
     const ScratchFolder scratch;
-    juce::StringArray parts { "guiro-part" };
-    for (int i = 0; i < wexla::Rhythms::count; ++i)
-        parts.add ("rhythm-" + juce::String::fromUTF8 (wexla::Rhythms::get (i).name).toLowerCase().replace ("á", "a").replace (" ", "-"));
+    const auto parts = KeyParts::names();
+    ASSERT_EQ (parts.size(), 1 + wexla::Rhythms::count);
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();

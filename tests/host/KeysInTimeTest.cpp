@@ -135,20 +135,6 @@ float peakOf (const juce::AudioBuffer<float>& audio)
 
 constexpr int maxLag = 64;
 
-const DecodedClickBank& bank()
-{
-    static const DecodedClickBank decoded;
-    return decoded;
-}
-
-std::vector<float> mono (const juce::AudioBuffer<float>& audio)
-{
-    std::vector<float> out ((size_t) audio.getNumSamples() + DecodedClickBank::framesCompared + maxLag, 0.0f);
-    for (int i = 0; i < audio.getNumSamples(); ++i)
-        out[(size_t) i] = audio.getSample (0, i) + audio.getSample (1, i);
-    return out;
-}
-
 struct Difference
 {
     float largest = 0.0f;
@@ -269,7 +255,7 @@ Heard hear (const std::vector<float>& audio, int at)
 {
     // Search a little before the predicted sample too: identify() looks from its start onwards.
     const auto from = std::max (0, at - maxLag / 2);
-    const auto match = bank().identify (audio.data() + from, maxLag);
+    const auto match = DecodedClickBank::shared().identify (audio.data() + from, maxLag);
     if (std::getenv ("WEXLA_SHOW_MATCHES") != nullptr)
         std::cout << at << ": " << match.id << " at " << from + match.lag << " (" << match.similarity << "; next best " << match.runnerUp
                   << ", " << match.runnerUpSimilarity << ")\n";
@@ -290,7 +276,7 @@ TEST_P (KeysByEar, EveryClickOfALongStrokeIsItsRidgeWhereTheStickCrossesIt)
     take.song = runningSong (90.0);
     take.notes = { { 0.5, 58, 100 }, { 0.6, 58, 0 } }; // long stroke up: 24 ridges in a 4/4 bar
     take.seconds = 0.5 + 4 * 60.0 / 90.0 + 0.5;
-    const auto audio = mono (renderThroughPlugin (GetParam(), take, clean));
+    const auto audio = DecodedClickBank::monoToIdentify (renderThroughPlugin (GetParam(), take, clean), maxLag);
 
     const auto start = (int) std::llround (0.5 * take.rate);
     const auto length = 4 * 60.0 / 90.0 * take.rate;
@@ -313,7 +299,7 @@ TEST_P (KeysByEar, AHeldRhythmStartsEveryStrokeOnTheGrid)
     const auto beat = 60.0 / bpm;
     take.notes = { { 0.0, wexla::KeyChart::rhythmKey (6), 100 }, { 17 * beat, wexla::KeyChart::rhythmKey (6), 0 } };
     take.seconds = 18 * beat;
-    const auto audio = mono (renderThroughPlugin (GetParam(), take, clean));
+    const auto audio = DecodedClickBank::monoToIdentify (renderThroughPlugin (GetParam(), take, clean), maxLag);
 
     // Down from ridge 18 on beat 1, back up from ridge 1 on beat 3, and so on; the first at ppq 0.
     for (int stroke = 0; stroke < 8; ++stroke)

@@ -24,21 +24,7 @@ constexpr int maxLag = 64; // a quiet click rises above the silence some samples
 
 enum Stick { hardwood, steel, bamboo };
 
-const DecodedClickBank& bank()
-{
-    static const DecodedClickBank decoded;
-    return decoded;
-}
-
 int sampleAt (double seconds) { return (int) std::lround (seconds * rate); }
-
-std::vector<float> mono (const juce::AudioBuffer<float>& audio)
-{
-    std::vector<float> out ((size_t) audio.getNumSamples() + DecodedClickBank::framesCompared + maxLag, 0.0f);
-    for (int i = 0; i < audio.getNumSamples(); ++i)
-        out[(size_t) i] = audio.getSample (0, i) + audio.getSample (1, i);
-    return out;
-}
 
 // The first sample from `from` on that stands well out of what sounded just before `from` (silence, or
 // the fading tail of an earlier click); -1 if none.
@@ -60,7 +46,7 @@ void expectClick (const std::vector<float>& audio, int start, const Id& expected
 {
     ASSERT_GE (start, 0) << what << ": no click";
     ASSERT_LE ((size_t) (start + DecodedClickBank::framesCompared + maxLag), audio.size()) << what;
-    const auto match = bank().identify (audio.data() + start, maxLag);
+    const auto match = DecodedClickBank::shared().identify (audio.data() + start, maxLag);
     EXPECT_EQ (match.id, expected) << what << " (similarity " << match.similarity << "; next best " << match.runnerUp << ", "
                                    << match.runnerUpSimilarity << ")";
     if (std::getenv ("WEXLA_SHOW_MATCHES") != nullptr)
@@ -101,7 +87,7 @@ std::vector<float> play (const Bundle& bundle, const std::map<juce::String, juce
     settings.sampleRate = rate;
     settings.blockSize = blockSize;
     settings.seconds = seconds;
-    return mono (OfflineRenderer::render (*plugin.instance, sequence, settings));
+    return DecodedClickBank::monoToIdentify (OfflineRenderer::render (*plugin.instance, sequence, settings), maxLag);
 }
 
 // A case of a table, played through one of the two formats.
@@ -188,7 +174,7 @@ TEST_P (SticksAndSources, StickAutomatedWithinAHostBlockTakesEffectAtTheSplit)
             processPart (start, juce::jmin (blockSize, output.getNumSamples() - start), start == split && noteAt >= split ? noteAt - split : -1);
         instance.releaseResources();
 
-        expectClick (mono (output), noteAt, { noteAt < split ? hardwood : bamboo, 5, 19 }, "the note by the split");
+        expectClick (DecodedClickBank::monoToIdentify (output, maxLag), noteAt, { noteAt < split ? hardwood : bamboo, 5, 19 }, "the note by the split");
     }
 }
 
