@@ -5,7 +5,7 @@
 #include "Controls.h"
 #include "Logo.h"
 #include "Scene.h"
-#include "ScraperGeometry.h"
+#include "editor/ScraperGeometry.h"
 
 namespace wexla::artwork
 {

@@ -2,7 +2,7 @@
 
 #include "CandyStripes.h"
 #include "Palette.h"
-#include "ScraperGeometry.h"
+#include "editor/ScraperGeometry.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "Fonts.h"
 #include "Palette.h"
-#include "ScraperGeometry.h"
+#include "editor/ScraperGeometry.h"
 
 namespace wexla::artwork
 {

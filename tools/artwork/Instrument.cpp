@@ -1,7 +1,7 @@
 #include "Instrument.h"
 
 #include "Palette.h"
-#include "ScraperGeometry.h"
+#include "editor/ScraperGeometry.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #include "ArtworkTestSupport.h"
-#include "ScraperGeometry.h"
+#include "editor/ScraperGeometry.h"
 
 #include <cmath>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace wexla::artwork
+namespace wexla
 {
 
 juce::Point<float> ScraperGeometry::axisDirection()
@@ -57,4 +57,4 @@ juce::Point<float> ScraperGeometry::contactPoint (int frame)
     return bodyPoint (s, 1.0f) + upNormal() * (ridgeHeight * 0.5f);
 }
 
-} // namespace wexla::artwork
+} // namespace wexla

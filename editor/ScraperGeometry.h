@@ -2,11 +2,12 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace wexla::artwork
+namespace wexla
 {
 
-/** Where the instrument lies in the window and where the cane touches it: shared by the background,
-    which draws the ridges, and the cane frames, which must meet them.
+/** Where the instrument lies in the window and where the cane touches it: shared by the artwork tool's
+    background, which draws the ridges, and cane frames, which must meet them, and by the window, which
+    plays the ridge under the mouse.
 
     Window coordinates (638 × 336). The body is a long gourd rising from lower left to upper right;
     `s` runs along its axis from 0 (lower end) to 1 (upper end). The ridges lie across its upper side. */
@@ -44,4 +45,4 @@ struct ScraperGeometry
     static juce::Point<float> contactPoint (int frame);
 };
 
-} // namespace wexla::artwork
+} // namespace wexla
