@@ -61,6 +61,8 @@ void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, fl
     performance.setPressureSource (parameters.pressureSource);
 
     performance.scanEvents (midi, firstSample, numSamples);
+    if (firstSample == 0)
+        performance.takeHandGestures (handGestures, numSamples);
     performance.run (sampler, numSamples);
 
     if (isAsleep())

@@ -53,6 +53,12 @@ public:
     int getHeldNotes() const noexcept { return performance.getHeldNotes(); }
     // The stick position the wheel last asked for (the target of the position ramp), 0 to just below 1.
     float getPositionTarget() const noexcept { return performance.getPositionTarget(); }
+    // Whether the window's hand holds the stick down (between a press and its release).
+    bool isHandDown() const noexcept { return performance.isHandDown(); }
+
+    // Message thread: a gesture of the window's mouse or keys, played from the first sample of the next
+    // block. False when the queue is full and the gesture was dropped.
+    bool pushHandGesture (HandGesture gesture) noexcept { return handGestures.push (gesture); }
 
     // Audio thread, between blocks: the voices still sounding.
     int getNumSoundingVoices() const noexcept;
@@ -71,6 +77,7 @@ private:
     Compressor compressor;
     RoomAndOutput room;
     Parameters parameters;
+    HandGestureQueue handGestures;
 
     // Stands in for a channel the caller does not want, so the parts always render stereo. Every slice
     // writes it before reading it, so it is not cleared: callers that give both channels never touch

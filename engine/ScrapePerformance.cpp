@@ -52,6 +52,8 @@ void ScrapePerformance::prepare (double sampleRate) noexcept
     lastPositionSample = 0;
     sampleCounter = 0;
     firstPositionEvent = true;
+    handDown = false;
+    handGestureCount = 0;
 }
 
 void ScrapePerformance::setHoldNote (bool on) noexcept
@@ -214,6 +216,43 @@ void ScrapePerformance::positionEvent (int value) noexcept
     }
 }
 
+void ScrapePerformance::takeHandGestures (HandGestureQueue& queue, int numSamples) noexcept
+{
+    handGestureCount = queue.pop (handGestures.data(), std::min (numSamples, maxHandGesturesPerRun));
+}
+
+void ScrapePerformance::handGesture (const HandGesture& gesture) noexcept
+{
+    keyStrokes.stopStroke(); // the hand takes the stick
+    const auto value = std::clamp (gesture.position, 0, HandGesture::maxPosition);
+
+    switch (gesture.kind)
+    {
+        case HandGesture::Kind::press:
+        {
+            // The stick lands on the ridge under the hand at once, and that ridge plays as a note-on's.
+            const auto pos = (float) value * perFinePositionStep;
+            lastPosition = pos;
+            lastPositionSample = sampleCounter;
+            positionRamp.setTarget (pos);
+            positionRamp.snap (positionRampLength);
+            handDown = true;
+            lastVelocity = (float) handVelocity * perMidiStep;
+            sourceLevels[levelIndex (PressureSource::velocity)] = lastVelocity;
+            if (pressureSource == PressureSource::velocity)
+                pressureRamp.setTarget (lastVelocity);
+            noteStarted = true;
+            break;
+        }
+        case HandGesture::Kind::move:
+            positionEvent (value);
+            break;
+        case HandGesture::Kind::release:
+            handDown = false;
+            break;
+    }
+}
+
 int ScrapePerformance::instrumentFor (float pressure) const noexcept
 {
     return 1 + numPressures * (int) stick + (int) ((float) numPressures * pressure);
@@ -226,7 +265,8 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
 
     // With no event, no ramp under way, no note waiting for its click and no stroke or rhythm of the
     // keys, every sample of the loop below would only count itself.
-    if (eventsEnd == 0 && pressureRamp.countdown <= 0 && positionRamp.countdown <= 0 && ! noteStarted && keyStrokes.isIdle())
+    if (eventsEnd == 0 && handGestureCount == 0 && pressureRamp.countdown <= 0 && positionRamp.countdown <= 0 && ! noteStarted
+        && keyStrokes.isIdle())
     {
         sampleCounter += (uint64_t) numSamples;
         firstPositionEvent = false;
@@ -241,6 +281,9 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
 
     for (int i = 0; i < numSamples; ++i)
     {
+        if (i < handGestureCount)
+            handGesture (handGestures[(size_t) i]);
+
         if (const auto value = positionEvents[(size_t) i]; value >= 0)
         {
             keyStrokes.stopStroke(); // the hand takes the stick
@@ -304,7 +347,7 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
         }
 
         // A stroke can leave the stick on the top boundary, which the wheel's positions never reach.
-        if ((moved || noteStarted) && (held > 0 || holdNote))
+        if ((moved || noteStarted) && (held > 0 || holdNote || handDown))
         {
             target.triggerClick (instrumentFor (pressure), std::min (after, numClicks - 1) + 1, i);
             noteStarted = false;
@@ -314,11 +357,13 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
     }
 
     firstPositionEvent = false;
+    handGestureCount = 0;
     publish();
 }
 
 void ScrapePerformance::publish() noexcept
 {
+    handDownShared.store (handDown, std::memory_order_relaxed);
     heldNotesShared.store (heldNotes, std::memory_order_relaxed);
     positionTargetShared.store (positionRamp.target, std::memory_order_relaxed);
 }

@@ -10,6 +10,7 @@
 
 #include "../common/BlockSize.h"
 #include "../common/LinearRamp.h"
+#include "HandGestures.h"
 #include "KeyStrokes.h"
 #include "Parameters.h"
 #include "SongTime.h"
@@ -55,6 +56,10 @@ public:
     // per-sample arrays; events outside that range are dropped. numSamples is at most maxBlockSize.
     void scanEvents (const juce::MidiBuffer& midi, int firstSample, int numSamples) noexcept;
 
+    // Takes the window's gestures waiting in the queue for the next run, one per sample from its first
+    // sample, at most as many as the run has samples; the rest wait for the next block.
+    void takeHandGestures (HandGestureQueue& queue, int numSamples) noexcept;
+
     // Runs the trigger loop over the scanned samples and starts their clicks on the instrument.
     void run (ClickPlayer& instrument, int numSamples) noexcept;
 
@@ -62,6 +67,7 @@ public:
     bool isHoldNoteOn() const noexcept { return holdNoteShared.load (std::memory_order_relaxed); }
     int getHeldNotes() const noexcept { return heldNotesShared.load (std::memory_order_relaxed); }
     float getPositionTarget() const noexcept { return positionTargetShared.load (std::memory_order_relaxed); }
+    bool isHandDown() const noexcept { return handDownShared.load (std::memory_order_relaxed); }
 
     const int numPressures;
     const int numClicks;
@@ -89,7 +95,12 @@ public:
     KeyMode keyMode = KeyMode::click;
     int wheelCoarse = -1; // the last controller-1 value, which controller 33 refines; -1 before any
 
+    // How hard a press of the window's hand plays, as a note's velocity.
+    static constexpr int handVelocity = 100;
+
 private:
+    static constexpr int maxHandGesturesPerRun = 64;
+
     int eventsEnd = 0;  // one past the last entry of the event arrays that holds an event
     int preparedEnd = 0; // entries before this one have been set up
 
@@ -99,11 +110,17 @@ private:
     void positionEvent (int value) noexcept;
     void publish() noexcept;
     int instrumentFor (float pressure) const noexcept;
+    void handGesture (const HandGesture& gesture) noexcept;
+
+    std::array<HandGesture, maxHandGesturesPerRun> handGestures {};
+    int handGestureCount = 0;
+    bool handDown = false;
 
     KeyStrokes keyStrokes;
 
     std::atomic<bool> holdNoteShared { false };
     std::atomic<int> heldNotesShared { 0 };
     std::atomic<float> positionTargetShared { 0.0f };
+    std::atomic<bool> handDownShared { false };
 };
 } // namespace wexla

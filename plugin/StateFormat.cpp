@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "editor/WindowZoom.h"
+
 namespace wexla
 {
 namespace StateFormat
@@ -27,7 +29,7 @@ Values defaultValues()
     return values;
 }
 
-void append (juce::MemoryBlock& block, const Values& values)
+void append (juce::MemoryBlock& block, const Values& values, float windowZoom)
 {
     char header[headerSize];
     std::memset (header, ' ', sizeof (header));
@@ -39,16 +41,20 @@ void append (juce::MemoryBlock& block, const Values& values)
     const auto versionLE = juce::ByteOrder::swapIfBigEndian (version);
     block.append (&versionLE, sizeof (versionLE));
 
-    for (auto value : values)
+    const auto appendFloat = [&block] (float value)
     {
         uint32_t bits;
         std::memcpy (&bits, &value, sizeof (bits));
         bits = juce::ByteOrder::swapIfBigEndian (bits);
         block.append (&bits, sizeof (bits));
-    }
+    };
+
+    for (auto value : values)
+        appendFloat (value);
+    appendFloat (windowZoom);
 }
 
-std::optional<Values> read (const void* data, int sizeInBytes)
+std::optional<Contents> read (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < (int) firstBlobSize)
         return std::nullopt;
@@ -57,14 +63,19 @@ std::optional<Values> read (const void* data, int sizeInBytes)
     const auto blobVersion = juce::ByteOrder::littleEndianInt (bytes + headerSize);
 
     // A first-version blob may be followed by anything: only its own values are read.
-    const auto valuesWritten = blobVersion >= version ? numParameters : firstVersionParameters;
+    const auto valuesWritten = blobVersion >= choicesVersion ? numParameters : firstVersionParameters;
     const auto valuesHeld = std::min<int> (valuesWritten, (sizeInBytes - (int) valuesOffset) / 4);
 
-    auto values = defaultValues();
+    Contents contents;
+    contents.values = defaultValues();
     for (int i = 0; i < valuesHeld; ++i)
-        values[(size_t) i] = floatAt (bytes + valuesOffset + 4 * (size_t) i);
+        contents.values[(size_t) i] = floatAt (bytes + valuesOffset + 4 * (size_t) i);
 
-    return values;
+    if (blobVersion >= version && sizeInBytes >= (int) blobSize)
+        if (const auto zoom = floatAt (bytes + windowZoomOffset); WindowZoom::isOffered (zoom))
+            contents.windowZoom = zoom;
+
+    return contents;
 }
 } // namespace StateFormat
 } // namespace wexla

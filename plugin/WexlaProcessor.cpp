@@ -98,18 +98,24 @@ void WexlaProcessor::getStateInformation (juce::MemoryBlock& destData)
     for (const auto& info : kParameterInfo)
         values[(size_t) info.index] = info.plainFromNormalised (getParameterValue (info.index));
 
-    StateFormat::append (destData, values);
+    StateFormat::append (destData, values, windowZoom.load());
+}
+
+void WexlaProcessor::setWindowZoom (float zoom) noexcept
+{
+    if (WindowZoom::isOffered (zoom))
+        windowZoom = zoom;
 }
 
 void WexlaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto values = StateFormat::read (data, sizeInBytes);
-    if (! values)
+    const auto contents = StateFormat::read (data, sizeInBytes);
+    if (! contents)
         return;
 
     for (const auto& info : kParameterInfo)
     {
-        auto normalised = clampParameterValue (info.normalisedFromPlain ((*values)[(size_t) info.index]));
+        auto normalised = clampParameterValue (info.normalisedFromPlain (contents->values[(size_t) info.index]));
 
         // The host is told the value the choice takes, not one between two choices.
         if (info.isChoice())
@@ -118,7 +124,10 @@ void WexlaProcessor::setStateInformation (const void* data, int sizeInBytes)
         setParameterNotifyingHost (info.index, normalised);
     }
 
-    // Only reaches anyone while an editor listens; the editor re-reads the parameters.
+    // A session saved before the window could zoom opens it at its normal size.
+    windowZoom = contents->windowZoom.value_or (WindowZoom::normal);
+
+    // Only reaches anyone while an editor listens; the editor re-reads the parameters and the zoom.
     sendChangeMessage();
 }
 

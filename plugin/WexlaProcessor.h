@@ -4,6 +4,7 @@
 
 #include "../engine/Instrument.h"
 #include "../engine/Parameters.h"
+#include "../editor/WindowZoom.h"
 
 namespace wexla
 {
@@ -49,10 +50,18 @@ public:
     // What the editor shows, read on the message thread.
     const Instrument& getInstrument() const noexcept { return instrument; }
 
+    // The window's mouse and keys, from the message thread; played at the start of the next block.
+    bool pushHandGesture (HandGesture gesture) noexcept { return instrument.pushHandGesture (gesture); }
+
+    // The window's size as a factor of its design (WindowZoom), kept with the saved state.
+    float getWindowZoom() const noexcept { return windowZoom.load(); }
+    void setWindowZoom (float zoom) noexcept;
+
 private:
     Parameters currentParameters() const;
 
     Instrument instrument;
+    std::atomic<float> windowZoom { WindowZoom::normal };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WexlaProcessor)
 };

@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto sizeInBytes = (int) std::min<size_t> (size, (size_t) std::numeric_limits<int>::max());
     processor.setStateInformation (data, sizeInBytes);
     running.checkParameters ("after a load");
+    fuzzCheck (WindowZoom::isOffered (processor.getWindowZoom()), "the window's zoom is one it offers");
 
     running.play();
 

@@ -83,7 +83,7 @@ TEST_P (PluginStateRoundTrip, RestoresThroughAStateFile)
 INSTANTIATE_TEST_SUITE_P (Formats, PluginStateRoundTrip, testing::Values (HostTestSupport::vst3Bundle, HostTestSupport::lv2Bundle),
                           [] (const auto& info) { return std::string (info.param.format); });
 
-// The plug-in's own part of the VST3 state is its 68-byte blob; the wrapper appends a trailer.
+// The plug-in's own part of the VST3 state is its 72-byte blob; the wrapper appends a trailer.
 TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
 {
     auto plugin = HostTestSupport::load (HostTestSupport::vst3Bundle);
@@ -91,7 +91,7 @@ TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
 
     const auto component = PluginState::vst3ComponentState (PluginState::save (*plugin.instance));
     ASSERT_TRUE (component.has_value());
-    ASSERT_GE (component->getSize(), 68u);
+    ASSERT_GE (component->getSize(), 72u);
 
     const auto* bytes = static_cast<const unsigned char*> (component->getData());
     EXPECT_EQ (std::memcmp (bytes, "WEXLA", 5), 0);
@@ -100,11 +100,12 @@ TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
         EXPECT_EQ (bytes[i], ' ') << "header byte " << i;
     EXPECT_EQ (bytes[31], 0);
 
-    const unsigned char version[] { 0x02, 0x00, 0x01, 0x00 };
+    const unsigned char version[] { 0x03, 0x00, 0x01, 0x00 };
     EXPECT_EQ (std::memcmp (bytes + 32, version, 4), 0);
 
     for (size_t i = 0; i < std::size (savedValues); ++i)
         EXPECT_FLOAT_EQ (readFloat (*component, 36 + 4 * i), savedValues[i].second) << savedValues[i].first;
+    EXPECT_EQ (readFloat (*component, 68), 1.0f) << "the window's zoom, never chosen";
 }
 
 TEST (StateFiles, MissingOrEmptyFilesAreErrors)

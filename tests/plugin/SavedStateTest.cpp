@@ -26,10 +26,10 @@ struct StateTest : ProcessorFixture
     }
 
     // A blob of today's version from plain values.
-    static juce::MemoryBlock blob (const StateFormat::Values& plain)
+    static juce::MemoryBlock blob (const StateFormat::Values& plain, float windowZoom = 1.0f)
     {
         juce::MemoryBlock b;
-        StateFormat::append (b, plain);
+        StateFormat::append (b, plain, windowZoom);
         return b;
     }
 
@@ -44,17 +44,18 @@ struct StateTest : ProcessorFixture
     }
 };
 
-TEST_F (StateTest, AFreshInstanceSavesTheDocumentedSixtyEightBytes)
+TEST_F (StateTest, AFreshInstanceSavesTheDocumentedSeventyTwoBytes)
 {
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
 
-    const uint8_t expected[68] = {
+    const uint8_t expected[72] = {
         'W', 'E', 'X', 'L', 'A', 0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0,
-        0x02, 0x00, 0x01, 0x00,
+        0x03, 0x00, 0x01, 0x00,
         0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x80, 0x3F // the window at its normal size
     };
     ASSERT_EQ (saved.getSize(), sizeof (expected));
     EXPECT_EQ (std::memcmp (saved.getData(), expected, sizeof (expected)), 0);
@@ -64,7 +65,7 @@ TEST_F (StateTest, SavingAppendsToWhatTheBlockHolds)
 {
     juce::MemoryBlock saved ("xyz", 3);
     processor->getStateInformation (saved);
-    ASSERT_EQ (saved.getSize(), 71u);
+    ASSERT_EQ (saved.getSize(), 75u);
     EXPECT_EQ (std::memcmp (saved.getData(), "xyzWEXLA", 8), 0);
 }
 
@@ -76,7 +77,7 @@ TEST_F (StateTest, ChoicesAreSavedAsTheirIndexAndComeBackInAFreshInstance)
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
-    ASSERT_EQ (saved.getSize(), 68u);
+    ASSERT_EQ (saved.getSize(), 72u);
     float stick = 0.0f;
     std::memcpy (&stick, static_cast<const char*> (saved.getData()) + 52, 4);
     EXPECT_EQ (stick, 2.0f);
@@ -117,12 +118,53 @@ TEST_F (StateTest, ShortOrMissingBlobsAreReadOnlyAsFarAsTheyGo)
     const auto full = blob ({ 0.9f, 0.9f, 0.9f, 0.9f, 1.0f, 1.0f, 2.0f, 1.0f });
     processor->setStateInformation (full.getData(), 51);
     processor->setStateInformation (full.getData(), 0);
-    processor->setStateInformation (nullptr, 68);
+    processor->setStateInformation (nullptr, 72);
     processor->setStateInformation (full.getData(), -4);
     EXPECT_EQ (values(), (Normalised { 0.25f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f }));
 
     processor->setStateInformation (full.getData(), 59); // the Stick and three bytes of Position
     EXPECT_EQ (values(), (Normalised { 0.9f, 0.9f, 0.9f, 0.9f, 0.5f, 0.0f, 0.0f, 0.0f }));
+}
+
+// The window's zoom comes back only from a blob of its version that holds one the window offers; any
+// other blob opens the window at its normal size.
+TEST_F (StateTest, TheWindowZoomComesBackOnlyWhenItIsOneTheWindowOffers)
+{
+    const auto values = StateFormat::defaultValues();
+    const auto withVersion = [] (juce::MemoryBlock b, uint8_t version)
+    {
+        static_cast<uint8_t*> (b.getData())[32] = version;
+        return b;
+    };
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock blob;
+        float zoom;
+    } cases[] = {
+        { "175 %", blob (values, 1.75f), 1.75f },
+        { "200 %", blob (values, 2.0f), 2.0f },
+        { "a zoom the menu does not offer", blob (values, 1.3f), 1.0f },
+        { "not a number", blob (values, std::nanf ("")), 1.0f },
+        { "cut before the zoom", [&] { auto b = blob (values, 1.5f); b.setSize (70); return b; }(), 1.0f },
+        { "the version before the zoom, with bytes after it", withVersion (blob (values, 1.5f), 0x02), 1.0f },
+        { "the first version", firstVersionBlob ({ 0.1f, 0.9f, 0.3f, 1.0f }), 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor->setWindowZoom (1.5f);
+        load (c.blob);
+        EXPECT_EQ (processor->getWindowZoom(), c.zoom) << c.what;
+    }
+
+    processor->setWindowZoom (1.25f);
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    auto other = std::make_unique<WexlaProcessor>();
+    other->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (other->getWindowZoom(), 1.25f);
 }
 
 struct CountingListener : juce::ChangeListener
