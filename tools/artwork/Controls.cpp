@@ -30,7 +30,10 @@ juce::Image Controls::holdSwitch (bool on, bool doubleResolution)
         const juce::Rectangle<float> track (2.0f, 3.0f, 46.0f, 26.0f);
         const auto radius = track.getHeight() * 0.5f;
 
-        juce::DropShadow (juce::Colours::black.withAlpha (0.35f), 3, { 0, 1 }).drawForRectangle (g, track.toNearestInt());
+        // The shadow follows the track's rounded outline: a rectangle's would show its corners.
+        juce::Path trackOutline;
+        trackOutline.addRoundedRectangle (track, radius);
+        juce::DropShadow (juce::Colours::black.withAlpha (0.35f), 3, { 0, 1 }).drawForPath (g, trackOutline);
 
         const auto base = on ? palette::switchGreen : palette::switchGrey;
         const auto dark = on ? palette::switchGreenDark : palette::switchGreyDark;
@@ -80,7 +83,10 @@ juce::Image Controls::helpButton (bool doubleResolution)
         g.setColour (palette::gold.darker (0.3f));
         g.strokePath (loop, juce::PathStrokeType (1.2f));
 
-        juce::DropShadow (juce::Colours::black.withAlpha (0.4f), 4, { 0, 2 }).drawForRectangle (g, ball.toNearestInt());
+        // The shadow follows the round ball: a rectangle's would show its corners.
+        juce::Path ballOutline;
+        ballOutline.addEllipse (ball);
+        juce::DropShadow (juce::Colours::black.withAlpha (0.4f), 4, { 0, 2 }).drawForPath (g, ballOutline);
 
         juce::ColourGradient shine (palette::candyRed.brighter (0.5f), centre.x - 6.0f, centre.y - 7.0f,
                                     palette::candyRedDark, centre.x + 10.0f, centre.y + 14.0f, true);
