@@ -12,3 +12,8 @@ juce_add_binary_data(WexlaResources
     NAMESPACE BinaryData
     SOURCES ${WEXLA_RESOURCE_FILES})
 set_target_properties(WexlaResources PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
+
+# The framework regenerates the sources when the list of files changes, not when a file does: a
+# picture redrawn in place must also bring its new bytes into the plug-in.
+add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_WexlaResources/JuceLibraryCode/BinaryData1.cpp"
+                   APPEND DEPENDS ${WEXLA_RESOURCE_FILES})
