@@ -8,9 +8,9 @@ namespace wexla
 {
 namespace
 {
-EmbeddedPicture findFrame (const ResourceLookup& lookup, const juce::String& name)
+ScaledPicture findFrame (const ResourceLookup& lookup, const juce::String& name)
 {
-    EmbeddedPicture frame (lookup, name);
+    ScaledPicture frame (lookup, name);
 
     if (! frame.isFound())
         std::cout << "Couldn't load image!" << std::endl;
@@ -27,8 +27,8 @@ CaneView::CaneView (const ResourceLookup& lookup)
 
     for (int n = 1; n <= frameCount; ++n)
     {
-        playingFrames[(size_t) n - 1] = findFrame (lookup, "candycaneon" + juce::String (n) + "_png");
-        idleFrames[(size_t) n - 1] = findFrame (lookup, "candycaneoff" + juce::String (n) + "_png");
+        playingFrames[(size_t) n - 1] = findFrame (lookup, "candycaneon" + juce::String (n));
+        idleFrames[(size_t) n - 1] = findFrame (lookup, "candycaneoff" + juce::String (n));
     }
 }
 
@@ -72,7 +72,7 @@ void CaneView::update (bool isBeingPlayed)
 void CaneView::paint (juce::Graphics& g)
 {
     auto& frames = playing ? playingFrames : idleFrames;
-    const auto& image = frames[(size_t) currentFrameIndex()].get();
+    const auto& image = frames[(size_t) currentFrameIndex()].forScale (ScaledPicture::physicalScaleOf (g));
 
     // Both sets fill the same area; the smaller playing frames are drawn enlarged.
     if (image.isValid())

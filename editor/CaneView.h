@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "EmbeddedPicture.h"
+#include "ScaledPicture.h"
 #include "ResourceLookup.h"
 
 namespace wexla
@@ -22,7 +22,8 @@ public:
     // anew for every repaint.
     using PositionSource = std::function<float()>;
 
-    // Finds the 68 frames among the plug-in's embedded pictures; each is decoded when first shown.
+    // Finds the 68 frames, and their double-resolution twins, among the plug-in's embedded pictures;
+    // each is decoded when first shown.
     CaneView();
     explicit CaneView (const ResourceLookup& lookup);
     ~CaneView() override;
@@ -46,8 +47,8 @@ private:
 
     PositionSource positionSource;
     bool playing = false;
-    std::array<EmbeddedPicture, frameCount> playingFrames;
-    std::array<EmbeddedPicture, frameCount> idleFrames;
+    std::array<ScaledPicture, frameCount> playingFrames;
+    std::array<ScaledPicture, frameCount> idleFrames;
 
     // What the last update asked to be drawn, so that an unchanged picture is not repainted.
     int shownFrame = -1;

@@ -16,9 +16,11 @@ class EmbeddedPicture
 public:
     EmbeddedPicture() = default;
     EmbeddedPicture (const ResourceLookup& lookup, const juce::String& name);
+    // A picture already decoded.
+    explicit EmbeddedPicture (juce::Image picture) : decoded (std::move (picture)) {}
 
-    // Whether the lookup found the picture's bytes.
-    bool isFound() const noexcept { return data != nullptr; }
+    // Whether the lookup found the picture's bytes (or it was given decoded).
+    bool isFound() const noexcept { return data != nullptr || decoded.isValid(); }
 
     // The decoded picture; invalid when it was not found or its bytes do not decode.
     const juce::Image& get();

@@ -57,10 +57,10 @@ PictureButton::PictureButton (float opacityWhileHeld)
 
 PictureButton::~PictureButton() = default;
 
-void PictureButton::setPictures (const juce::Image& offPicture, const juce::Image& onPicture)
+void PictureButton::setPictures (ScaledPicture offPicture, ScaledPicture onPicture)
 {
-    offImage = offPicture;
-    onImage = onPicture;
+    offImage = std::move (offPicture);
+    onImage = std::move (onPicture);
     repaint();
 }
 
@@ -73,7 +73,7 @@ void PictureButton::paintButton (juce::Graphics& g, bool, bool)
 {
     g.setOpacity (held ? heldOpacity : 1.0f);
 
-    const auto& image = getToggleState() ? onImage : offImage;
+    const auto& image = (getToggleState() ? onImage : offImage).forScale (ScaledPicture::physicalScaleOf (g));
     if (! image.isValid())
         return;
 

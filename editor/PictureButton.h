@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ScaledPicture.h"
+
 namespace wexla
 {
 // A JUCE button drawn as a picture: one for each toggle state, centred at a size of its own, dimmed
@@ -18,8 +20,9 @@ public:
     explicit PictureButton (float opacityWhileHeld);
     ~PictureButton() override;
 
-    // The picture for the off state, and the one for the on state of a toggling button.
-    void setPictures (const juce::Image& offPicture, const juce::Image& onPicture = {});
+    // The picture for the off state, and the one for the on state of a toggling button, each drawn at
+    // double resolution where the screen has the pixels for it.
+    void setPictures (ScaledPicture offPicture, ScaledPicture onPicture = {});
 
     // The size the pictures are drawn at, centred; without one they fill the button.
     void setPictureSize (float width, float height) noexcept;
@@ -38,7 +41,7 @@ public:
 private:
     const float heldOpacity;
     bool held = false;
-    juce::Image offImage, onImage;
+    ScaledPicture offImage, onImage;
     juce::Point<float> pictureSize;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PictureButton)

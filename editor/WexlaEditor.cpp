@@ -1,7 +1,11 @@
 #include "WexlaEditor.h"
 
+#include <cmath>
+
 #include "BinaryData.h"
+#include "RidgeMap.h"
 #include "SharedFonts.h"
+#include "WindowZoom.h"
 #include "engine/Parameters.h"
 #include "plugin/WexlaProcessor.h"
 
@@ -20,8 +24,8 @@ WexlaEditor::WexlaEditor (WexlaProcessor& processorToShow, const ResourceLookup&
 {
     audioProcessor.addChangeListener (this);
 
-    backgroundImage = findPicture ("bg");
-    helpImage = findPicture ("helptext");
+    backgroundImage = { lookup, "bg" };
+    helpImage = { lookup, "helptext" };
 
     scraperView.setPositionSource ([this] { return audioProcessor.getInstrument().getPositionTarget(); });
     scraperView.setAccessible (false);
@@ -33,7 +37,7 @@ WexlaEditor::WexlaEditor (WexlaProcessor& processorToShow, const ResourceLookup&
     versionLabel.setColour (juce::Label::textColourId, juce::Colour (0xffdcdcdc));
     addAndMakeVisible (versionLabel);
 
-    helpButton.setPictures (findPicture ("questionoff").get());
+    helpButton.setPictures ({ lookup, "questionoff" });
     helpButton.setPictureSize (44.0f, 37.0f);
     helpButton.onClick = [this]
     {
@@ -45,11 +49,15 @@ WexlaEditor::WexlaEditor (WexlaProcessor& processorToShow, const ResourceLookup&
     addAndMakeVisible (helpButton);
 
     setSize (designWidth, designHeight);
+    zoom = audioProcessor.getWindowZoom();
+    applyScale();
+    // For the arrow keys and the space bar; the buttons never take the focus from the window.
+    setWantsKeyboardFocus (true);
 
     // The picture named "holdnoteoff" shows the switch in its on position, and the other way round.
     holdSwitch.setClickingTogglesState (true);
     holdSwitch.setToggleState (isHoldNoteParameterOn(), juce::dontSendNotification);
-    holdSwitch.setPictures (findPicture ("holdnoteon").get(), findPicture ("holdnoteoff").get());
+    holdSwitch.setPictures ({ lookup, "holdnoteon" }, { lookup, "holdnoteoff" });
     holdSwitch.onClick = [this]
     {
         // A click is a user gesture, so hosts record it as one automation step.
@@ -78,6 +86,10 @@ WexlaEditor::WexlaEditor (WexlaProcessor& processorToShow, const ResourceLookup&
 
 WexlaEditor::~WexlaEditor()
 {
+    // A window closed under a held press lets the stick go.
+    if (handDown || releasePending)
+        audioProcessor.pushHandGesture ({ HandGesture::Kind::release });
+
     audioProcessor.removeChangeListener (this);
     SharedFonts::release();
 }
@@ -87,28 +99,55 @@ juce::Point<float> WexlaEditor::getContentOrigin() const noexcept
     return { (float) (getWidth() * 0.5 - designWidth * 0.5), (float) (getHeight() * 0.5 - designHeight * 0.5) };
 }
 
-juce::String WexlaEditor::imageResourceName (const juce::String& baseName, double displayScale)
+void WexlaEditor::setZoom (float newZoom)
 {
-    return baseName + (displayScale > 1.0 ? "2x_png" : "_png");
+    if (! WindowZoom::isOffered (newZoom) || newZoom == zoom)
+        return;
+
+    zoom = newZoom;
+    audioProcessor.setWindowZoom (zoom);
+    applyScale();
 }
 
-EmbeddedPicture WexlaEditor::findPicture (const juce::String& baseName) const
+void WexlaEditor::setScaleFactor (float newScale)
 {
-    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    return { lookup, imageResourceName (baseName, display != nullptr ? display->scale : 1.0) };
+    hostScale = newScale > 0.0f && std::isfinite (newScale) ? newScale : 1.0f;
+    applyScale();
+}
+
+void WexlaEditor::applyScale()
+{
+    // The whole window scales as one: the host's wrapper sizes its own window to the transformed
+    // editor, and every child keeps its place in the design's coordinates.
+    AudioProcessorEditor::setScaleFactor (hostScale * zoom);
+}
+
+juce::PopupMenu WexlaEditor::createZoomMenu()
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("Window size");
+    for (const auto offered : WindowZoom::offered)
+        menu.addItem (juce::String (juce::roundToInt (offered * 100.0f)) + " %", true, offered == zoom,
+                      [safeThis = juce::Component::SafePointer<WexlaEditor> (this), offered]
+                      {
+                          if (safeThis != nullptr)
+                              safeThis->setZoom (offered);
+                      });
+    return menu;
 }
 
 void WexlaEditor::paint (juce::Graphics& g)
 {
     const auto origin = getContentOrigin();
+    const auto scale = ScaledPicture::physicalScaleOf (g);
 
-    if (const auto& background = backgroundImage.get(); background.isValid())
+    if (const auto& background = backgroundImage.forScale (scale); background.isValid())
         g.drawImage (background,
                      { origin.x, origin.y, (float) designWidth, (float) designHeight },
                      juce::RectanglePlacement::stretchToFit);
 
-    if (helpVisible && helpImage.get().isValid())
-        g.drawImage (helpImage.get(), { origin.x + 20.0f, origin.y + 222.0f, 212.0f, 86.0f }, juce::RectanglePlacement::stretchToFit);
+    if (const auto& help = helpImage.forScale (scale); helpVisible && help.isValid())
+        g.drawImage (help, { origin.x + 20.0f, origin.y + 222.0f, 212.0f, 86.0f }, juce::RectanglePlacement::stretchToFit);
 }
 
 void WexlaEditor::resized()
@@ -128,18 +167,98 @@ void WexlaEditor::resized()
     snow.setBounds (19, 0, Snow::designWidth, Snow::designHeight);
 }
 
-void WexlaEditor::mouseDown (const juce::MouseEvent&)
+void WexlaEditor::mouseDown (const juce::MouseEvent& event)
 {
-    if (! helpVisible)
+    if (event.mods.isPopupMenu())
+    {
+        createZoomMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition());
+        return;
+    }
+
+    // A click that closes the help plays nothing.
+    if (helpVisible)
+    {
+        helpVisible = false;
+        repaint();
+        return;
+    }
+
+    if (const auto position = ridgePositionAt (event.position))
+    {
+        handDown = true;
+        handPosition = *position;
+        sendHandGesture ({ HandGesture::Kind::press, *position });
+    }
+}
+
+void WexlaEditor::mouseDrag (const juce::MouseEvent& event)
+{
+    // Off the ridges the stick waits where the pointer left them.
+    if (const auto position = ridgePositionAt (event.position); handDown && position && *position != handPosition)
+    {
+        handPosition = *position;
+        sendHandGesture ({ HandGesture::Kind::move, *position });
+    }
+}
+
+void WexlaEditor::mouseUp (const juce::MouseEvent&)
+{
+    if (! handDown)
         return;
 
-    helpVisible = false;
-    repaint();
+    handDown = false;
+    handPosition = -1;
+    sendHandGesture ({ HandGesture::Kind::release });
+}
+
+bool WexlaEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+
+    if (code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey)
+        moveStickByRidges (1);
+    else if (code == juce::KeyPress::leftKey || code == juce::KeyPress::downKey)
+        moveStickByRidges (-1);
+    else if (code == juce::KeyPress::spaceKey)
+        holdSwitch.setToggleState (! holdSwitch.getToggleState(), juce::sendNotification); // as a click: one gesture
+    else
+        return false;
+
+    return true;
+}
+
+void WexlaEditor::moveStickByRidges (int ridges)
+{
+    // The processor shows a move only after its next block: keys pressed faster than that count on
+    // from where the last one put the stick.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto shown = (int) (audioProcessor.getInstrument().getPositionTarget() * 16384.0f);
+    const auto from = keyPosition >= 0 && now - keyPositionTime < 250.0 ? keyPosition : shown;
+
+    keyPosition = RidgeMap::positionOfRidge (RidgeMap::ridgeOf (from) + ridges);
+    keyPositionTime = now;
+    sendHandGesture ({ HandGesture::Kind::move, keyPosition });
+}
+
+std::optional<int> WexlaEditor::ridgePositionAt (juce::Point<float> point) const
+{
+    return RidgeMap::positionAt (point - getContentOrigin());
+}
+
+void WexlaEditor::sendHandGesture (HandGesture gesture)
+{
+    const auto sent = audioProcessor.pushHandGesture (gesture);
+    if (gesture.kind == HandGesture::Kind::release)
+        releasePending = ! sent;
 }
 
 void WexlaEditor::tick()
 {
-    scraperView.update (audioProcessor.getInstrument().isHoldNoteOn() || audioProcessor.getInstrument().getHeldNotes() != 0);
+    if (releasePending && ! handDown)
+        sendHandGesture ({ HandGesture::Kind::release });
+
+    const auto& instrument = audioProcessor.getInstrument();
+    scraperView.update (instrument.isHoldNoteOn() || instrument.getHeldNotes() != 0 || instrument.isHandDown());
 
     snow.advance();
     snow.repaint();
@@ -149,6 +268,13 @@ void WexlaEditor::tick()
 
 void WexlaEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
+    // A loaded state may bring another zoom.
+    if (const auto saved = audioProcessor.getWindowZoom(); saved != zoom)
+    {
+        zoom = saved;
+        applyScale();
+    }
+
     tick();
 }
 

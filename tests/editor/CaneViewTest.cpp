@@ -125,17 +125,19 @@ TEST (CaneViewLoadTest, EveryFrameMissingGivesOneLineEachAndAnEmptyView)
     EXPECT_EQ (render (view).getPixelAt (187, 180).getAlpha(), 0);
 }
 
-TEST (CaneViewLoadTest, AsksForBothSetsOfFramesByNumberWithoutLeadingZeros)
+TEST (CaneViewLoadTest, AsksForBothSetsOfFramesAndTheirTwinsByNumberWithoutLeadingZeros)
 {
     juce::StringArray asked;
     ::testing::internal::CaptureStdout();
     CaneView view { [&asked] (const char* name, int& size) -> const char* { asked.add (name); size = 0; return nullptr; } };
     ::testing::internal::GetCapturedStdout();
 
-    ASSERT_EQ (asked.size(), 68);
+    ASSERT_EQ (asked.size(), 136);
     EXPECT_EQ (asked[0], "candycaneon1_png");
-    EXPECT_EQ (asked[1], "candycaneoff1_png");
-    EXPECT_EQ (asked[12], "candycaneon7_png");
-    EXPECT_EQ (asked[67], "candycaneoff34_png");
+    EXPECT_EQ (asked[1], "candycaneon12x_png");
+    EXPECT_EQ (asked[2], "candycaneoff1_png");
+    EXPECT_EQ (asked[24], "candycaneon7_png");
+    EXPECT_EQ (asked[134], "candycaneoff34_png");
+    EXPECT_EQ (asked[135], "candycaneoff342x_png");
 }
 } // namespace

@@ -51,31 +51,36 @@ const juce::MemoryBlock& encodedPicture (const std::string& name)
     return store.emplace (name, std::move (block)).first->second;
 }
 
-bool isFrameName (const std::string& name, const std::string& prefix, int& number)
+// "candycaneon7_png", or its double-resolution twin "candycaneon72x_png".
+bool isFrameName (const std::string& name, const std::string& prefix, int& number, bool& doubled)
 {
     if (name.rfind (prefix, 0) != 0)
         return false;
 
-    const auto digits = juce::String (name.substr (prefix.size())).upToFirstOccurrenceOf ("_png", false, false);
+    auto digits = juce::String (name.substr (prefix.size())).upToFirstOccurrenceOf ("_png", false, false);
+    doubled = digits.endsWith ("2x");
+    digits = digits.dropLastCharacters (doubled ? 2 : 0);
     number = digits.getIntValue();
-    return digits.containsOnly ("0123456789") && number >= 1 && number <= 34;
+    return digits.isNotEmpty() && digits.containsOnly ("0123456789") && number >= 1 && number <= 34;
 }
 } // namespace
 
-juce::Colour colourOfFrame (bool playingSet, int frameNumber)
+juce::Colour colourOfFrame (bool playingSet, int frameNumber, bool doubled)
 {
-    return juce::Colour ((juce::uint8) (frameNumber * 7), (juce::uint8) (playingSet ? 200 : 0), (juce::uint8) (playingSet ? 0 : 200));
+    const auto twin = doubled ? 1 : 0;
+    return juce::Colour ((juce::uint8) (frameNumber * 7), (juce::uint8) (playingSet ? 200 + twin : 0), (juce::uint8) (playingSet ? 0 : 200 + twin));
 }
 
 juce::Colour colourOfPicture (const std::string& name)
 {
     int number = 0;
+    bool doubled = false;
 
-    if (isFrameName (name, "candycaneoff", number))
-        return colourOfFrame (false, number);
+    if (isFrameName (name, "candycaneoff", number, doubled))
+        return colourOfFrame (false, number, doubled);
 
-    if (isFrameName (name, "candycaneon", number))
-        return colourOfFrame (true, number);
+    if (isFrameName (name, "candycaneon", number, doubled))
+        return colourOfFrame (true, number, doubled);
 
     static const std::map<std::string, juce::uint32> pictures {
         { "bg_png", 0xff203040 },          { "bg2x_png", 0xff203041 },
@@ -114,9 +119,9 @@ int frameNumberAt (juce::Colour pixel, bool& playingSet)
     return nearlyEqual (pixel, colourOfFrame (playingSet, number)) ? number : 0;
 }
 
-juce::Image render (juce::Component& component)
+juce::Image render (juce::Component& component, float scale)
 {
-    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
 }
 
 bool nearlyEqual (juce::Colour a, juce::Colour b, int tolerance)

@@ -13,18 +13,20 @@ namespace EditorTestSupport
 {
 // Every picture the window asks for, as a small PNG of one colour that names it: the frames of
 // the scraper view carry their number in red and their set in green and blue, so a rendered
-// pixel tells which frame was drawn. Names in `missing` are not found.
+// pixel tells which frame was drawn; a double-resolution twin differs from its picture by one in a
+// channel. Names in `missing` are not found.
 wexla::ResourceLookup fakeResources (std::set<std::string> missing = {});
 
 juce::Colour colourOfPicture (const std::string& name);
-juce::Colour colourOfFrame (bool playingSet, int frameNumber);
+// A frame's colour; its double-resolution twin differs by one step of green or blue.
+juce::Colour colourOfFrame (bool playingSet, int frameNumber, bool doubled = false);
 
 // Which frame a pixel of the scraper view shows: 0 when it shows none, else 1 to 34; playingSet
 // tells the set.
 int frameNumberAt (juce::Colour pixel, bool& playingSet);
 
-// The component rendered into an image at scale 1, children included.
-juce::Image render (juce::Component& component);
+// The component rendered into an image, children included, at scale pixels per window pixel.
+juce::Image render (juce::Component& component, float scale = 1.0f);
 
 // Colour channels within a rounding tolerance.
 bool nearlyEqual (juce::Colour a, juce::Colour b, int tolerance = 2);

@@ -95,7 +95,7 @@ TEST (PictureSwitchTest, TwoClicksReportOnThenOff)
 TEST (PictureSwitchTest, StateSetByTheOwnerIsDrawnButNotReported)
 {
     Controls c;
-    c.toggling.setPictures (picture (juce::Colours::grey), picture (juce::Colours::green));
+    c.toggling.setPictures (ScaledPicture (picture (juce::Colours::grey)), ScaledPicture (picture (juce::Colours::green)));
 
     EXPECT_EQ (render (c.toggling).getPixelAt (24, 15), juce::Colours::grey);
     c.toggling.setToggleState (true, juce::dontSendNotification);
@@ -116,9 +116,9 @@ TEST (PictureSwitchTest, WorksWithoutCallbackOrPictures)
 TEST (ImageControlsTest, DimWhileHeldDown)
 {
     Controls c;
-    c.toggling.setPictures (picture (juce::Colours::white));
+    c.toggling.setPictures (ScaledPicture (picture (juce::Colours::white)));
     c.plain.setSize (44, 37);
-    c.plain.setPictures (picture (juce::Colours::white));
+    c.plain.setPictures (ScaledPicture (picture (juce::Colours::white)));
     c.plain.setPictureSize (44.0f, 37.0f);
 
     const auto alphaAtCentre = [] (juce::Component& b) { return render (b).getPixelAt (b.getWidth() / 2, b.getHeight() / 2).getAlpha(); };
@@ -150,7 +150,7 @@ TEST (PictureButtonTest, DrawsThePictureAtItsSizeCentred)
 {
     PictureButton button (0.6f);
     button.setSize (40, 40);
-    button.setPictures (picture (juce::Colours::white));
+    button.setPictures (ScaledPicture (picture (juce::Colours::white)));
     button.setPictureSize (20.0f, 10.0f);
     const auto image = render (button);
 

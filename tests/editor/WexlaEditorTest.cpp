@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
+#include "editor/RidgeMap.h"
 #include "editor/SharedFonts.h"
 #include "editor/WexlaEditor.h"
 #include "plugin/WexlaProcessor.h"
@@ -366,11 +367,201 @@ TEST (EditorResourceTest, MissingPicturesLeaveTheirPlacesEmpty)
     EXPECT_EQ (image.getPixelAt (560 + 24, 272 + 15).getAlpha(), 0);
 }
 
-TEST (EditorResourceTest, DoubleResolutionPicturesAreNamedForScalesAboveOne)
+// Wherever a window pixel covers more than one screen pixel, every picture is drawn from its
+// double-resolution twin, the cane's frames included; at one screen pixel, from the picture itself.
+TEST_F (EditorTest, DrawsTheDoubleResolutionTwinsWhereTheScreenHasThePixels)
 {
-    EXPECT_EQ (WexlaEditor::imageResourceName ("bg", 1.0), "bg_png");
-    EXPECT_EQ (WexlaEditor::imageResourceName ("bg", 1.25), "bg2x_png");
-    EXPECT_EQ (WexlaEditor::imageResourceName ("holdnoteon", 2.0), "holdnoteon2x_png");
-    EXPECT_EQ (WexlaEditor::imageResourceName ("helptext", 0.75), "helptext_png");
+    for (const auto scale : { 1.0f, 1.25f, 2.0f })
+    {
+        const auto doubled = scale > 1.0f;
+        const auto image = render (*editor, scale);
+        const auto at = [&] (int x, int y) { return image.getPixelAt ((int) ((float) x * scale), (int) ((float) y * scale)); };
+
+        EXPECT_TRUE (nearlyEqual (at (100, 150), pictureColour (doubled ? "bg2x_png" : "bg_png"), 0)) << scale;
+        EXPECT_TRUE (nearlyEqual (at (560 + 24, 272 + 15), pictureColour (doubled ? "holdnoteon2x_png" : "holdnoteon_png"), 0)) << scale;
+        EXPECT_TRUE (nearlyEqual (at (10 + 22, 281 + 18), pictureColour (doubled ? "questionoff2x_png" : "questionoff_png"), 0)) << scale;
+        EXPECT_TRUE (nearlyEqual (at (195 + 187, 17 + 180), colourOfFrame (false, 1, doubled), 0)) << scale;
+    }
+}
+
+TEST (EditorResourceTest, AMissingTwinFallsBackToThePictureItself)
+{
+    auto processor = std::make_unique<WexlaProcessor>();
+    WexlaEditor editor (*processor, fakeResources ({ "bg2x_png", "candycaneoff12x_png" }));
+
+    const auto image = render (editor, 2.0f);
+    EXPECT_TRUE (nearlyEqual (image.getPixelAt (200, 300), colourOfPicture ("bg_png"), 0));
+    EXPECT_TRUE (nearlyEqual (image.getPixelAt (2 * (195 + 187), 2 * (17 + 180)), colourOfFrame (false, 1), 0));
+}
+
+// The zoom scales the whole window, multiplied by the host's scale; the processor keeps it for the
+// saved state, and a state loaded while the window is open brings its zoom along.
+TEST_F (EditorTest, TheZoomAndTheHostsScaleMultiplyAndTheZoomIsKept)
+{
+    const auto shownSize = [this] { return juce::Point<float> (638.0f, 336.0f).transformedBy (editor->getTransform()); };
+    EXPECT_EQ (shownSize(), juce::Point<float> (638.0f, 336.0f));
+
+    editor->setZoom (1.5f);
+    EXPECT_EQ (shownSize(), juce::Point<float> (957.0f, 504.0f));
+    EXPECT_EQ (processor->getWindowZoom(), 1.5f);
+
+    editor->setScaleFactor (2.0f);
+    EXPECT_EQ (shownSize(), juce::Point<float> (1914.0f, 1008.0f));
+
+    editor->setZoom (1.3f); // not on the menu
+    EXPECT_EQ (editor->getZoom(), 1.5f);
+
+    editor->setScaleFactor (1.0f);
+    juce::MemoryBlock saved;
+    processor->setWindowZoom (1.75f);
+    processor->getStateInformation (saved);
+    processor->setWindowZoom (1.0f);
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    runMessageLoop (50);
+    EXPECT_EQ (editor->getZoom(), 1.75f);
+    EXPECT_EQ (shownSize(), juce::Point<float> (1116.5f, 588.0f));
+    EXPECT_EQ (editor->getWidth(), 638) << "children keep the design's coordinates";
+
+    // A new window opens at the kept zoom.
+    WexlaEditor another (*processor, fakeResources());
+    EXPECT_EQ (another.getZoom(), 1.75f);
+}
+
+TEST_F (EditorTest, TheZoomMenuOffersFiveSizesWithTheCurrentOneTicked)
+{
+    editor->setZoom (1.25f);
+    juce::StringArray items, ticked;
+    const auto menu = editor->createZoomMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        if (it.getItem().isSectionHeader)
+            continue;
+        items.add (it.getItem().text);
+        if (it.getItem().isTicked)
+            ticked.add (it.getItem().text);
+    }
+    EXPECT_EQ (items, juce::StringArray ({ "100 %", "125 %", "150 %", "175 %", "200 %" }));
+    EXPECT_EQ (ticked, juce::StringArray ({ "125 %" }));
+}
+
+// The mouse on the body: a press plays the ridge under it and holds the stick until the release; a
+// drag moves the stick along the ridges; presses off the ridges, or that close the help, play nothing.
+class EditorHandTest : public EditorTest
+{
+protected:
+    // One block of the processor; true if it made any sound.
+    bool blockSounds()
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        return buffer.getMagnitude (0, 512) > 1.0e-4f;
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 200; ++i)
+            blockSounds();
+    }
+
+    juce::Point<int> overRidge (int ridge) const { return RidgeMap::pointOverRidge (ridge).toInt(); }
+
+    float stick() const { return processor->getInstrument().getPositionTarget(); }
+};
+
+TEST_F (EditorHandTest, APressOnTheBodyPlaysItsRidgeAndADragMovesTheStick)
+{
+    settle();
+    editor->mouseDown (mouseEventAt (*editor, overRidge (9)));
+    EXPECT_TRUE (blockSounds());
+    EXPECT_EQ (RidgeMap::ridgeOf ((int) (stick() * 16384.0f)), 9);
+    EXPECT_TRUE (processor->getInstrument().isHandDown());
+
+    editor->mouseDrag (mouseEventAt (*editor, overRidge (20)));
+    blockSounds();
+    EXPECT_EQ (RidgeMap::ridgeOf ((int) (stick() * 16384.0f)), 20);
+
+    // Off the body the stick waits where the pointer left the ridges.
+    editor->mouseDrag (mouseEventAt (*editor, { 600, 40 }));
+    blockSounds();
+    EXPECT_EQ (RidgeMap::ridgeOf ((int) (stick() * 16384.0f)), 20);
+
+    editor->mouseUp (mouseEventAt (*editor, { 600, 40 }));
+    blockSounds();
+    EXPECT_FALSE (processor->getInstrument().isHandDown());
+}
+
+TEST_F (EditorHandTest, PressesOffTheRidgesOrThatCloseTheHelpPlayNothing)
+{
+    const struct
+    {
+        const char* what;
+        juce::Point<int> where;
+        bool helpShown;
+    } cases[] = {
+        { "the sky", { 400, 40 } },
+        { "the snow over the logo", { 100, 40 } },
+        { "a ridge, closing the help", overRidge (12), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        settle();
+        if (c.helpShown)
+            click (*helpButton);
+        ASSERT_EQ (editor->isHelpVisible(), c.helpShown);
+
+        editor->mouseDown (mouseEventAt (*editor, c.where));
+        editor->mouseUp (mouseEventAt (*editor, c.where));
+        EXPECT_FALSE (blockSounds()) << c.what;
+        EXPECT_FALSE (editor->isHelpVisible()) << c.what;
+    }
+}
+
+// Zoomed and scaled, the window's events arrive in the design's coordinates: the same ridge plays.
+TEST_F (EditorHandTest, TheRidgeUnderThePointerIsTheSameAtEveryZoom)
+{
+    editor->setZoom (2.0f);
+    editor->setScaleFactor (1.5f);
+    settle();
+    editor->mouseDown (mouseEventAt (*editor, overRidge (30)));
+    EXPECT_TRUE (blockSounds());
+    EXPECT_EQ (RidgeMap::ridgeOf ((int) (stick() * 16384.0f)), 30);
+    editor->mouseUp (mouseEventAt (*editor, overRidge (30)));
+}
+
+TEST_F (EditorHandTest, ArrowKeysMoveTheStickARidgeAndTheSpaceBarSwitchesHoldNote)
+{
+    editor->mouseDown (mouseEventAt (*editor, overRidge (5)));
+    editor->mouseUp (mouseEventAt (*editor, overRidge (5)));
+    blockSounds();
+
+    const struct
+    {
+        int key;
+        int ridge;
+    } presses[] = { { juce::KeyPress::rightKey, 6 }, { juce::KeyPress::upKey, 7 }, { juce::KeyPress::leftKey, 6 },
+                    { juce::KeyPress::downKey, 5 } };
+    for (const auto& p : presses)
+    {
+        EXPECT_TRUE (editor->keyPressed (juce::KeyPress (p.key)));
+        blockSounds();
+        EXPECT_EQ (RidgeMap::ridgeOf ((int) (stick() * 16384.0f)), p.ridge) << p.key;
+    }
+
+    // Faster than the audio: two presses before a block still move two ridges.
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+    blockSounds();
+    EXPECT_EQ (RidgeMap::ridgeOf ((int) (stick() * 16384.0f)), 7);
+
+    ParameterLog log;
+    holdNote().addListener (&log);
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    holdNote().removeListener (&log);
+    EXPECT_EQ (log.events, juce::StringArray ({ "begin", "value 1", "end" }));
+    EXPECT_TRUE (holdSwitch->getToggleState());
+
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('a'))) << "other keys are left to the host";
 }
 } // namespace

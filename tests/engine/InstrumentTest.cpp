@@ -308,9 +308,10 @@ TEST (InstrumentSleepTest, SleepingThroughSilenceChangesNoSample)
 
 namespace
 {
-// Keys on Scrape under a running, jumping and broken transport, with stroke and rhythm keys, in blocks
-// from 1 sample to more than the longest slice: the audio thread allocates, locks and waits for nothing.
-TEST (InstrumentKeys, StrokesAndRhythmsAllocateLockAndWaitForNothing)
+// Keys on Scrape under a running, jumping and broken transport, with stroke and rhythm keys and the
+// window's hand, in blocks from 1 sample to more than the longest slice: the audio thread allocates,
+// locks and waits for nothing.
+TEST (InstrumentKeys, StrokesRhythmsAndTheHandAllocateLockAndWaitForNothing)
 {
     auto instrument = std::make_unique<Instrument>();
     Parameters parameters;
@@ -343,6 +344,11 @@ TEST (InstrumentKeys, StrokesAndRhythmsAllocateLockAndWaitForNothing)
             song.ppqPosition = 3.5;
         song.isPlaying = round % 13 != 12;
         song.bpm = round % 17 == 16 ? std::numeric_limits<double>::quiet_NaN() : 140.0;
+
+        // And the window's hand, as the message thread would push it between blocks.
+        instrument->pushHandGesture ({ round % 3 == 0 ? HandGesture::Kind::press : HandGesture::Kind::move, round * 131 });
+        if (round % 3 == 2)
+            instrument->pushHandGesture ({ HandGesture::Kind::release });
 
         AllocationCounter::Scope counter;
         instrument->process (midi, left.data(), right.data(), n, song);

@@ -454,3 +454,96 @@ TEST_F (ScrapeFixture, MixedSourcesInOneBlockTakeEffectInOrder)
         EXPECT_EQ (it->instrument, 6) << *it;
 }
 } // namespace
+
+namespace
+{
+// The window's hand: gestures from its queue, played one per sample from the first sample of a block.
+struct HandFixture : ScrapeFixture
+{
+    HandGestureQueue queue;
+
+    static int middleOf (int ridge) { return (2 * ridge + 1) * 16384 / 72; }
+
+    void press (int ridge) { ASSERT_TRUE (queue.push ({ HandGesture::Kind::press, middleOf (ridge) })); }
+    void move (int ridge) { ASSERT_TRUE (queue.push ({ HandGesture::Kind::move, middleOf (ridge) })); }
+    void release() { ASSERT_TRUE (queue.push ({ HandGesture::Kind::release })); }
+
+    void handBlock (int numSamples)
+    {
+        clicks.blockStart = clock;
+        performance.scanEvents (midi, 0, numSamples);
+        performance.takeHandGestures (queue, numSamples);
+        performance.run (clicks, numSamples);
+        midi.clear();
+        clock += numSamples;
+    }
+};
+
+// A press lands on its ridge and plays it at once, as hard as a note of velocity 100; dragged, the
+// stick plays every ridge it crosses, in order; after the release the stick moves in silence.
+TEST_F (HandFixture, APressPlaysItsRidgeAndADragEveryRidgeCrossedUntilTheRelease)
+{
+    wheel (0, 100);
+    handBlock (256); // the stick rests elsewhere first
+
+    press (8);
+    handBlock (64);
+    EXPECT_EQ (clicks.starts, (std::vector<Start> { { 5, 9, 256 } }));
+    EXPECT_TRUE (performance.isHandDown());
+
+    clicks.starts.clear();
+    move (14);
+    handBlock (4096);
+    EXPECT_EQ (slots(), range (10, 15));
+
+    clicks.starts.clear();
+    release();
+    move (3);
+    handBlock (4096);
+    EXPECT_TRUE (clicks.starts.empty());
+    EXPECT_FALSE (performance.isHandDown());
+    EXPECT_FLOAT_EQ (performance.getPositionTarget(), (float) middleOf (3) / 16384.0f);
+}
+
+// A quick click, press and release in one block, still plays its ridge once.
+TEST_F (HandFixture, APressAndItsReleaseInOneBlockPlayOnce)
+{
+    press (30);
+    release();
+    handBlock (512);
+    EXPECT_EQ (slots(), (std::vector<int> { 31 }));
+    EXPECT_FALSE (performance.isHandDown());
+}
+
+// A block takes one gesture per sample; the rest wait, in order, for the next blocks.
+TEST_F (HandFixture, GesturesBeyondABlocksLengthWaitForTheNextBlock)
+{
+    press (2);
+    release();
+    press (20);
+    handBlock (1);
+    EXPECT_EQ (slots(), (std::vector<int> { 3 }));
+    handBlock (1);
+    EXPECT_FALSE (performance.isHandDown());
+    handBlock (1);
+    EXPECT_EQ (slots(), (std::vector<int> { 3, 21 }));
+    handBlock (0);
+    EXPECT_TRUE (performance.isHandDown());
+}
+
+TEST (HandGestureQueueTest, AFullQueueRefusesAndThenTakesAgainOnceRead)
+{
+    HandGestureQueue queue;
+    int accepted = 0;
+    while (queue.push ({ HandGesture::Kind::move, accepted }) && accepted < 10000)
+        ++accepted;
+    EXPECT_EQ (accepted, HandGestureQueue::capacity - 1);
+
+    HandGesture out[4];
+    ASSERT_EQ (queue.pop (out, 4), 4);
+    EXPECT_EQ (out[3].position, 3);
+    EXPECT_TRUE (queue.push ({ HandGesture::Kind::release }));
+    EXPECT_EQ (queue.pop (out, 0), 0);
+    EXPECT_EQ (queue.pop (out, -3), 0);
+}
+} // namespace

@@ -30,8 +30,12 @@ std::vector<ArtworkSet::Picture> ArtworkSet::render()
 
     for (int frame = 1; frame <= ScraperGeometry::frameCount; ++frame)
     {
-        pictures.push_back ({ "candycaneoff" + juce::String (frame), CaneFrames::render (frame, false) });
-        pictures.push_back ({ "candycaneon" + juce::String (frame), CaneFrames::render (frame, true) });
+        for (const auto playing : { false, true })
+        {
+            const auto name = (playing ? "candycaneon" : "candycaneoff") + juce::String (frame);
+            pictures.push_back ({ name, CaneFrames::render (frame, playing, false) });
+            pictures.push_back ({ name + "2x", CaneFrames::render (frame, playing, true) });
+        }
     }
 
     pictures.push_back ({ "snowmask", Logo::renderSnowMask() });
@@ -68,6 +72,10 @@ juce::Result ArtworkSet::writeAll (const juce::File& resourcesDirectory, const j
 
     for (const auto& picture : pictures)
     {
+        // The sheet shows the 1× pictures, as the window draws them at its own size.
+        if (picture.name.endsWith ("2x"))
+            continue;
+
         if (picture.name == "bg")
             window.background = picture.image;
         else if (picture.name == "helptext")

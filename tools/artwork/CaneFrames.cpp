@@ -114,10 +114,13 @@ void CaneFrames::paint (juce::Graphics& g, int frame, bool playing)
     CandyStripes::paint (g, line, caneStyle());
 }
 
-juce::AffineTransform CaneFrames::windowToPicture (bool playing)
+juce::AffineTransform CaneFrames::windowToPicture (bool playing, bool doubleResolution)
 {
     const auto view = ScraperGeometry::viewBounds();
     const auto shift = juce::AffineTransform::translation (-view.getX(), -view.getY());
+
+    if (doubleResolution)
+        return shift.scaled ((float) width2x / view.getWidth(), (float) height2x / view.getHeight());
 
     if (! playing)
         return shift;
@@ -125,11 +128,13 @@ juce::AffineTransform CaneFrames::windowToPicture (bool playing)
     return shift.scaled ((float) playingWidth / view.getWidth(), (float) playingHeight / view.getHeight());
 }
 
-juce::Image CaneFrames::render (int frame, bool playing)
+juce::Image CaneFrames::render (int frame, bool playing, bool doubleResolution)
 {
-    juce::Image image (juce::Image::ARGB, playing ? playingWidth : idleWidth, playing ? playingHeight : idleHeight, true);
+    const auto width = doubleResolution ? width2x : (playing ? playingWidth : idleWidth);
+    const auto height = doubleResolution ? height2x : (playing ? playingHeight : idleHeight);
+    juce::Image image (juce::Image::ARGB, width, height, true);
     juce::Graphics g (image);
-    g.addTransform (windowToPicture (playing));
+    g.addTransform (windowToPicture (playing, doubleResolution));
     paint (g, frame, playing);
     return image;
 }

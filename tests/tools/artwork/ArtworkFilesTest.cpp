@@ -28,7 +28,9 @@ namespace
         for (int frame = 1; frame <= 34; ++frame)
         {
             pictures.push_back ({ "candycaneoff" + juce::String (frame), 375, 360 });
+            pictures.push_back ({ "candycaneoff" + juce::String (frame) + "2x", 750, 720 });
             pictures.push_back ({ "candycaneon" + juce::String (frame), 343, 330 });
+            pictures.push_back ({ "candycaneon" + juce::String (frame) + "2x", 750, 720 });
         }
 
         return pictures;
@@ -51,12 +53,13 @@ TEST_F (ArtworkFiles, EveryPictureIsCommittedAtItsSize)
 
 TEST_F (ArtworkFiles, CaneFramesStaySmall)
 {
-    // The plug-in embeds all 68 frames.
+    // The plug-in embeds all 136 frames. A 2× frame has four times the pixels but only twice the edges.
     for (const auto& expected : expectedPictures())
     {
         if (expected.name.startsWith ("candycane"))
         {
-            EXPECT_LT (resourcesDirectory().getChildFile (expected.name + ".png").getSize(), 10 * 1024)
+            const auto limit = expected.name.endsWith ("2x") ? 32 * 1024 : 10 * 1024;
+            EXPECT_LT (resourcesDirectory().getChildFile (expected.name + ".png").getSize(), limit)
                 << expected.name;
         }
     }
