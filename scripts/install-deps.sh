@@ -8,6 +8,8 @@ packages=(
     juce-modules-source juce-tools
     libasound2-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libxcomposite-dev libfreetype-dev libfontconfig1-dev
+    # XTest: the host tool's play-window makes real pointer and key events with it.
+    libxtst-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libzita-convolver-dev libfftw3-dev
     xvfb xauth

@@ -41,6 +41,14 @@ same_bytes_as_gcc="^ArtworkFiles\.RegeneratingGivesTheCommittedBytes$"
 # one in the plain and ASan builds, are taken every time; this one case is left out here until the
 # embedding is understood.
 lv2_picture_under_tsan="^Formats/HostToolShot\.SavesAPictureOfTheEditor/LV2( |$)"
+# Under ThreadSanitizer the host tool's message thread, which takes the window's pointer motions, and
+# its audio thread both fall behind the clock (a few dozen of 700 blocks played late), so a drag's
+# crossings reach the plug-in in bursts: clicks of neighbouring ridges start too close together to be
+# told apart. In both runs on the day this was written, one or both drags (180 ms a ridge) lost
+# or merged some of their clicks, with no sanitizer report.
+# Clicks, presses and keys, each with room around it, pass; the drags are left out here and run in
+# the plain and ASan builds.
+window_drags_under_tsan="^Cases/PlayWindow\.PlaysTheClicksOfTheRidgesUnderThePointerAndTheKeys/drag"
 
 # Each step's wall time, for the CI log.
 timed() {
@@ -68,7 +76,7 @@ run_tsan() {
     timed "TSan build" build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DWEXLA_TSAN=ON
     timed "TSan tests" with_display ctest --test-dir build-tsan --output-on-failure -j2 -LE "^(soak|ardour)$" \
-        -E "$same_bytes_as_gcc|$lv2_picture_under_tsan"
+        -E "$same_bytes_as_gcc|$lv2_picture_under_tsan|$window_drags_under_tsan"
     timed "TSan soak" with_display ctest --test-dir build-tsan --output-on-failure -L "^soak$"
 }
 

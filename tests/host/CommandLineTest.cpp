@@ -51,6 +51,45 @@ TEST (CommandLineParse, FillsInDefaults)
     EXPECT_EQ (CommandLine::parse (words ({ "shot", "W.vst3", "--out", "w.png" })).waitMilliseconds, 500);
 }
 
+// The window's actions keep their order; the window's options and the audio device's defaults apply.
+TEST (CommandLineParse, ReadsAWindowScriptInOrder)
+{
+    const auto command = CommandLine::parse (words ({ "play-window", "W.vst3", "--out", "t.wav", "--zoom", "150", "--host-scale", "1.5",
+                                                      "--wait", "200", "--press", "10,20.5", "--move", "30,40,500", "--move", "31,41",
+                                                      "--release", "--key", "space" }));
+
+    EXPECT_EQ (command.kind, HostCommand::Kind::playWindow);
+    EXPECT_EQ (command.window.zoomPercent, 150);
+    EXPECT_EQ (command.window.hostScale, 1.5);
+    EXPECT_EQ (command.sampleRate, 48000.0);
+    EXPECT_EQ (command.blockSize, 256);
+
+    using Kind = WindowAction::Kind;
+    ASSERT_EQ (command.windowActions.size(), 6u);
+    const auto& a = command.windowActions;
+    EXPECT_EQ (a[0].kind, Kind::wait);
+    EXPECT_EQ (a[0].milliseconds, 200);
+    EXPECT_EQ (a[1].kind, Kind::press);
+    EXPECT_EQ (a[1].point, juce::Point<float> (10.0f, 20.5f));
+    EXPECT_EQ (a[2].kind, Kind::move);
+    EXPECT_EQ (a[2].milliseconds, 500);
+    EXPECT_EQ (a[3].milliseconds, 0);
+    EXPECT_EQ (a[4].kind, Kind::release);
+    EXPECT_EQ (a[5].kind, Kind::key);
+    EXPECT_EQ (a[5].key, "space");
+
+    // A drag's steps lie along its line, one every 10 ms, the last on its point.
+    const auto events = WindowScript::schedule (command.windowActions);
+    ASSERT_EQ (events.size(), 1u + 50u + 1u + 2u);
+    EXPECT_NEAR (events[1].seconds, 0.21, 1.0e-9);
+    EXPECT_LT (events[1].point.getDistanceFrom ({ 10.4f, 20.89f }), 1.0e-4f);
+    EXPECT_NEAR (events[50].seconds, 0.7, 1.0e-9);
+    EXPECT_EQ (events[50].point, juce::Point<float> (30.0f, 40.0f));
+    EXPECT_EQ (events[51].point, juce::Point<float> (31.0f, 41.0f));
+    EXPECT_EQ (events[52].point, juce::Point<float> (31.0f, 41.0f)) << "the release, where the pointer is";
+    EXPECT_NEAR (WindowScript::lengthInSeconds (command.windowActions), 0.7, 1.0e-9);
+}
+
 struct BadArguments
 {
     std::vector<const char*> arguments;
@@ -96,5 +135,17 @@ INSTANTIATE_TEST_SUITE_P (
                      BadArguments { { "render", "W.vst3", "--gesture", "sweep", "--out", "o.wav", "--param", "=1" }, "NAME=VALUE" },
                      BadArguments { { "render", "W.vst3", "--gesture", "sweep", "--out", "o.wav", "--param", "Hold Note=" }, "NAME=VALUE" },
                      BadArguments { { "shot", "W.vst3", "--out", "w.png", "--wait", "-5" }, "--wait must lie" },
-                     BadArguments { { "midi", "--out", "g.mid" }, "midi needs --gesture" }));
+                     BadArguments { { "midi", "--out", "g.mid" }, "midi needs --gesture" },
+                     BadArguments { { "shot", "W.vst3", "--out", "w.png", "--zoom", "120" }, "--zoom takes 100, 125" },
+                     BadArguments { { "shot", "W.vst3", "--out", "w.png", "--host-scale", "8" }, "--host-scale must lie" },
+                     BadArguments { { "shot", "W.vst3", "--out", "w.png", "--press", "1,1" }, "unknown option --press" },
+                     BadArguments { { "play-window", "W.vst3", "--out", "t.wav" }, "needs something to do" },
+                     BadArguments { { "play-window", "W.vst3", "--out", "t.wav", "--press", "1" }, "--press needs X,Y" },
+                     BadArguments { { "play-window", "W.vst3", "--out", "t.wav", "--press", "1,2,3" }, "--press needs X,Y" },
+                     BadArguments { { "play-window", "W.vst3", "--out", "t.wav", "--press", "638,10", "--release" }, "a point of the 638 x 336 window" },
+                     BadArguments { { "play-window", "W.vst3", "--out", "t.wav", "--move", "10,10,-1" }, "--move takes between 0 and" },
+                     BadArguments { { "play-window", "W.vst3", "--out", "t.wav", "--key", "up" }, "--key takes left, right, space" },
+                     BadArguments { { "play-window", "W.vst3", "--out", "t.wav", "--release" }, "--release without a --press" },
+                     BadArguments { { "play-window", "W.vst3", "--out", "t.wav", "--press", "1,1", "--press", "2,2" }, "already down" },
+                     BadArguments { { "play-window", "W.vst3", "--out", "t.wav", "--press", "1,1" }, "still down at the end" }));
 } // namespace

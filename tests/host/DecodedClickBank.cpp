@@ -1,5 +1,6 @@
 #include "DecodedClickBank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -65,6 +66,19 @@ std::vector<float> DecodedClickBank::monoToIdentify (const juce::AudioBuffer<flo
     for (int i = 0; i < audio.getNumSamples(); ++i)
         out[(size_t) i] = audio.getSample (0, i) + audio.getSample (1, i);
     return out;
+}
+
+int DecodedClickBank::onsetFrom (const std::vector<float>& mono, int from)
+{
+    float before = 0.0f;
+    for (auto i = (size_t) std::max (0, from - 64); i < (size_t) from; ++i)
+        before = std::max (before, std::abs (mono[i]));
+
+    const auto threshold = std::max (1.0e-5f, 4.0f * before);
+    for (auto i = (size_t) from; i < mono.size(); ++i)
+        if (std::abs (mono[i]) > threshold)
+            return (int) i;
+    return -1;
 }
 
 DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLag) const

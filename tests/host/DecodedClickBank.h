@@ -42,6 +42,10 @@ public:
     // framesCompared + maxLag samples from any sample of it.
     static std::vector<float> monoToIdentify (const juce::AudioBuffer<float>& audio, int maxLag);
 
+    // The first sample of mono from `from` on that stands well out of what sounded just before `from`
+    // (silence, or the fading tail of an earlier click); -1 if none.
+    static int onsetFrom (const std::vector<float>& mono, int from);
+
     // The click whose first framesCompared frames (summed to mono) best match the audio starting at
     // one of the offsets 0 to maxLag of mono (which must hold framesCompared + maxLag samples).
     Match identify (const float* mono, int maxLag) const;

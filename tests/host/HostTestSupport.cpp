@@ -50,7 +50,7 @@ ToolRun runTool (const juce::StringArray& arguments, int timeoutMilliseconds)
 
 ToolRun runToolUnderXvfb (const juce::StringArray& arguments)
 {
-    juce::StringArray command { "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", WEXLA_HOST_TOOL };
+    juce::StringArray command { "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", WEXLA_HOST_TOOL };
     command.addArray (arguments);
     return run (command, 120000);
 }

@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P (
                      FailingRun { { "render", vst3, "--gesture", "sweep", "--state-in", "@none.state", "--out", "@o.wav" }, 1, "cannot read state file" },
                      FailingRun { { "render", vst3, "--gesture", "sweep", "--out", "@no/such/folder/o.wav" }, 1, "cannot write WAV file" },
                      FailingRun { { "render", vst3, "--gesture", "sweep", "--out", "@o.wav", "--bits", "12" }, 2, "--bits must be" },
+                     FailingRun { { "shot", WEXLA_FLOOR_BUNDLE, "--zoom", "150", "--out", "@w.png" }, 1, "keeps no window zoom" },
                      FailingRun { { "bake", vst3 }, 2, "unknown command" }));
 
 struct WavCase

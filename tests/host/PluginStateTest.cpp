@@ -7,6 +7,7 @@
 #include "OfflineRenderer.h"
 #include "ParameterAccess.h"
 #include "PluginState.h"
+#include "plugin/StateFormat.h"
 
 using HostTestSupport::Bundle;
 
@@ -78,6 +79,31 @@ TEST_P (PluginStateRoundTrip, RestoresThroughAStateFile)
     OfflineRenderer::passOnParameterChanges (*restored.instance, 44100.0, 512);
 
     EXPECT_NEAR (ParameterAccess::currentPlainValue (ParameterAccess::require (*restored.instance, "Output Level")), 0.65f, 1.0e-6f);
+}
+
+// The host tool's zoom goes into the plug-in's own bytes and nothing else changes: a fresh instance
+// takes it, and keeps it in the state it saves.
+TEST_P (PluginStateRoundTrip, AWindowZoomPutIntoTheStateIsKeptWithEveryValue)
+{
+    juce::MemoryBlock state;
+    {
+        auto original = HostTestSupport::load (GetParam());
+        setSavedValues (*original.instance);
+        PluginState::setWindowZoom (*original.instance, 1.75f);
+        state = PluginState::save (*original.instance);
+    }
+
+    auto restored = HostTestSupport::load (GetParam());
+    PluginState::restore (*restored.instance, state);
+    OfflineRenderer::passOnParameterChanges (*restored.instance, 44100.0, 512);
+
+    const auto own = PluginState::ownState (PluginState::save (*restored.instance), GetParam().format);
+    ASSERT_TRUE (own.has_value());
+    const auto contents = wexla::StateFormat::read (own->getData(), (int) own->getSize());
+    ASSERT_TRUE (contents.has_value());
+    EXPECT_EQ (contents->windowZoom, 1.75f);
+    for (size_t i = 0; i < std::size (savedValues); ++i)
+        EXPECT_FLOAT_EQ (contents->values[i], savedValues[i].second) << savedValues[i].first;
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginStateRoundTrip, testing::Values (HostTestSupport::vst3Bundle, HostTestSupport::lv2Bundle),

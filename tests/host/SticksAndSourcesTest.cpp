@@ -26,21 +26,6 @@ enum Stick { hardwood, steel, bamboo };
 
 int sampleAt (double seconds) { return (int) std::lround (seconds * rate); }
 
-// The first sample from `from` on that stands well out of what sounded just before `from` (silence, or
-// the fading tail of an earlier click); -1 if none.
-int onsetFrom (const std::vector<float>& audio, int from)
-{
-    float before = 0.0f;
-    for (auto i = (size_t) std::max (0, from - 64); i < (size_t) from; ++i)
-        before = std::max (before, std::abs (audio[i]));
-
-    const auto threshold = std::max (1.0e-5f, 4.0f * before);
-    for (auto i = (size_t) from; i < audio.size(); ++i)
-        if (std::abs (audio[i]) > threshold)
-            return (int) i;
-    return -1;
-}
-
 // The click heard from sample `start` (a few samples before its onset at most).
 void expectClick (const std::vector<float>& audio, int start, const Id& expected, const char* what)
 {
@@ -207,7 +192,7 @@ TEST_P (PositionSourceTest, TheSourceSetsTheRidgeANotePlays)
     const auto audio = play (bundle, { { "Position", c.source } }, events, 0.45);
 
     expectClick (audio, sampleAt (0.3), { hardwood, 5, c.expectedSlot }, c.name);
-    const auto firstSound = onsetFrom (audio, 0);
+    const auto firstSound = DecodedClickBank::onsetFrom (audio, 0);
     EXPECT_GE (firstSound, sampleAt (0.3)) << "a click before the note";
     EXPECT_LE (firstSound, sampleAt (0.3) + maxLag);
 }
@@ -247,7 +232,7 @@ TEST_P (PressureSourceTest, TheSourceSetsThePressureOfAScrapedClick)
         events.push_back ({ 0.05, noteOff() });
     const auto audio = play (bundle, { { "Hold Note", "1" }, { "Pressure", c.source } }, events, 0.5);
 
-    const auto onset = onsetFrom (audio, sampleAt (0.3));
+    const auto onset = DecodedClickBank::onsetFrom (audio, sampleAt (0.3));
     expectClick (audio, onset - 3 * maxLag / 4, { hardwood, c.expectedPressure, 2 }, c.name);
 }
 
@@ -268,7 +253,7 @@ TEST_P (SticksAndSources, MixedSourcesInOneBlockEachTakeEffect)
                              0.9);
 
     expectClick (audio, sampleAt (0.3), { hardwood, 1, 2 }, "the note");
-    expectClick (audio, onsetFrom (audio, sampleAt (0.5)) - 3 * maxLag / 4, { hardwood, 6, 3 }, "the crossing");
+    expectClick (audio, DecodedClickBank::onsetFrom (audio, sampleAt (0.5)) - 3 * maxLag / 4, { hardwood, 6, 3 }, "the crossing");
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, SticksAndSources, testing::Values (HostTestSupport::vst3Bundle, HostTestSupport::lv2Bundle),

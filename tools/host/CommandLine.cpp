@@ -19,6 +19,8 @@ constexpr double highestRate = 384000.0;
 constexpr int largestBlock = 65536;
 constexpr double longestRender = 600.0;
 constexpr int longestWait = 60000;
+constexpr double lowestHostScale = 0.5;
+constexpr double highestHostScale = 4.0;
 } // namespace
 
 double parseNumber (const juce::String& option, const juce::String& text)
@@ -89,6 +91,7 @@ HostCommand::Kind parseKind (const juce::String& word)
         { "midi", HostCommand::Kind::midi },
         { "midnam", HostCommand::Kind::midnam },
         { "bench", HostCommand::Kind::bench },
+        { "play-window", HostCommand::Kind::playWindow },
         { "help", HostCommand::Kind::help },
         { "--help", HostCommand::Kind::help },
         { "-h", HostCommand::Kind::help },
@@ -110,7 +113,10 @@ std::set<juce::String> allowedOptions (HostCommand::Kind kind)
                      "--param", "--state-in", "--state-out", "--quiet", "--waveform",
                      "--tempo", "--tempo-change", "--meter", "--position", "--playing" };
         case HostCommand::Kind::shot:
-            return { "--out", "--wait", "--param", "--state-in" };
+            return { "--out", "--wait", "--param", "--state-in", "--zoom", "--host-scale" };
+        case HostCommand::Kind::playWindow:
+            return { "--out", "--rate", "--block", "--bits", "--param", "--state-in", "--state-out", "--zoom", "--host-scale",
+                     "--press", "--move", "--release", "--key", "--wait" };
         case HostCommand::Kind::midi:
             return { "--gesture", "--out" };
         case HostCommand::Kind::midnam:
@@ -127,12 +133,100 @@ std::set<juce::String> allowedOptions (HostCommand::Kind kind)
 
 bool takesBundle (HostCommand::Kind kind)
 {
-    return kind == HostCommand::Kind::info || kind == HostCommand::Kind::render || kind == HostCommand::Kind::shot;
+    return kind == HostCommand::Kind::info || kind == HostCommand::Kind::render || kind == HostCommand::Kind::shot
+        || kind == HostCommand::Kind::playWindow;
+}
+
+// A point of the 638 × 336 design as X,Y; with withDuration, X,Y,MS (MS optional, 0 by default).
+juce::Point<float> parsePoint (const juce::String& option, const juce::String& text, int* milliseconds = nullptr)
+{
+    const auto parts = juce::StringArray::fromTokens (text, ",", "");
+    const auto maxParts = milliseconds != nullptr ? 3 : 2;
+    if (parts.size() < 2 || parts.size() > maxParts)
+        throw UsageError (option + " needs X,Y" + (milliseconds != nullptr ? "[,MS]" : "") + ", not \"" + text + "\"");
+
+    const juce::Point<float> point ((float) parseNumber (option, parts[0].trim()), (float) parseNumber (option, parts[1].trim()));
+    if (point.x < 0.0f || point.y < 0.0f || point.x >= (float) WindowScript::designWidth || point.y >= (float) WindowScript::designHeight)
+        throw UsageError (option + " needs a point of the " + juce::String (WindowScript::designWidth) + " x "
+                          + juce::String (WindowScript::designHeight) + " window, not \"" + text + "\"");
+
+    if (milliseconds != nullptr)
+    {
+        *milliseconds = parts.size() == 3 ? parseWholeNumber (option, parts[2].trim()) : 0;
+        if (*milliseconds < 0 || *milliseconds > longestWait)
+            throw UsageError (option + " takes between 0 and " + juce::String (longestWait) + " ms");
+    }
+
+    return point;
+}
+
+void addWindowAction (HostCommand& command, const juce::String& option, const juce::String& value)
+{
+    WindowAction action;
+
+    if (option == "--press")
+    {
+        action.kind = WindowAction::Kind::press;
+        action.point = parsePoint (option, value);
+    }
+    else if (option == "--move")
+    {
+        action.kind = WindowAction::Kind::move;
+        action.point = parsePoint (option, value, &action.milliseconds);
+    }
+    else if (option == "--release")
+    {
+        action.kind = WindowAction::Kind::release;
+    }
+    else if (option == "--key")
+    {
+        if (! WindowScript::keyNames().contains (value))
+            throw UsageError ("--key takes " + WindowScript::keyNames().joinIntoString (", ") + ", not \"" + value + "\"");
+        action.kind = WindowAction::Kind::key;
+        action.key = value;
+    }
+    else if (option == "--wait")
+    {
+        action.kind = WindowAction::Kind::wait;
+        action.milliseconds = parseWholeNumber (option, value);
+        if (action.milliseconds < 0 || action.milliseconds > longestWait)
+            throw UsageError ("--wait must lie between 0 and " + juce::String (longestWait) + " ms");
+    }
+
+    command.windowActions.push_back (action);
+}
+
+// The button must go down before it goes up, and be up again at the end, so that the tool never
+// leaves the display's pointer held.
+void checkWindowScript (const std::vector<WindowAction>& actions)
+{
+    if (actions.empty())
+        throw UsageError ("play-window needs something to do (--press, --move, --release, --key, --wait)");
+
+    bool down = false;
+    for (const auto& action : actions)
+    {
+        if (action.kind == WindowAction::Kind::press && down)
+            throw UsageError ("--press while the button is already down (--release it first)");
+        if (action.kind == WindowAction::Kind::release && ! down)
+            throw UsageError ("--release without a --press before it");
+
+        if (action.kind == WindowAction::Kind::press)
+            down = true;
+        else if (action.kind == WindowAction::Kind::release)
+            down = false;
+    }
+
+    if (down)
+        throw UsageError ("the button is still down at the end: finish with --release");
 }
 
 void applyOption (HostCommand& command, const juce::String& option, const juce::String& value)
 {
-    if (option == "--midi")
+    if (command.kind == HostCommand::Kind::playWindow
+        && (option == "--press" || option == "--move" || option == "--key" || option == "--wait"))
+        addWindowAction (command, option, value);
+    else if (option == "--midi")
         command.midiFile = fileArgument (value);
     else if (option == "--gesture")
         command.gesture = value;
@@ -165,6 +259,18 @@ void applyOption (HostCommand& command, const juce::String& option, const juce::
         command.waitMilliseconds = parseWholeNumber (option, value);
         if (command.waitMilliseconds < 0 || command.waitMilliseconds > longestWait)
             throw UsageError ("--wait must lie between 0 and " + juce::String (longestWait) + " ms");
+    }
+    else if (option == "--zoom")
+    {
+        command.window.zoomPercent = parseWholeNumber (option, value);
+        if (! juce::Array<int> { 100, 125, 150, 175, 200 }.contains (command.window.zoomPercent))
+            throw UsageError ("--zoom takes 100, 125, 150, 175 or 200 (percent)");
+    }
+    else if (option == "--host-scale")
+    {
+        command.window.hostScale = parseNumber (option, value);
+        if (command.window.hostScale < lowestHostScale || command.window.hostScale > highestHostScale)
+            throw UsageError ("--host-scale must lie between " + juce::String (lowestHostScale) + " and " + juce::String (highestHostScale));
     }
     else if (option == "--tempo")
     {
@@ -229,6 +335,9 @@ void checkComplete (const HostCommand& command)
 
     if (command.kind != Kind::info && command.kind != Kind::help && command.out == juce::File())
         throw UsageError ("missing --out FILE");
+
+    if (command.kind == Kind::playWindow)
+        checkWindowScript (command.windowActions);
 }
 } // namespace
 
@@ -246,6 +355,13 @@ HostCommand parse (const juce::StringArray& arguments)
     {
         command.bench = BenchCommandLine::parse (juce::StringArray (arguments.begin() + 1, arguments.size() - 1));
         return command;
+    }
+
+    // The window is played as an audio device would play it, in short blocks.
+    if (command.kind == HostCommand::Kind::playWindow)
+    {
+        command.sampleRate = 48000.0;
+        command.blockSize = 256;
     }
 
     const auto allowed = allowedOptions (command.kind);
@@ -269,6 +385,12 @@ HostCommand parse (const juce::StringArray& arguments)
             if (argument == "--playing")
             {
                 command.song.given = command.song.playing = true;
+                continue;
+            }
+
+            if (argument == "--release")
+            {
+                addWindowAction (command, argument, {});
                 continue;
             }
 
@@ -305,6 +427,12 @@ juce::String usage()
            "                    [--waveform FILE.png] [--tempo BPM] [--tempo-change SECONDS=BPM ...]\n"
            "                    [--meter BEATS/UNIT] [--position QUARTERS] [--playing]\n"
            "  wexla-host shot BUNDLE --out FILE.png [--wait MS] [--param NAME=VALUE ...] [--state-in FILE]\n"
+           "                  [--zoom 100|125|150|175|200] [--host-scale FACTOR]\n"
+           "  wexla-host play-window BUNDLE --out FILE.wav ACTION ... [--zoom PERCENT] [--host-scale FACTOR]\n"
+           "                  [--rate HZ] [--block SAMPLES] [--bits 16|24|32] [--param NAME=VALUE ...]\n"
+           "                  [--state-in FILE] [--state-out FILE]\n"
+           "      ACTION, in order: --press X,Y | --move X,Y[,MS] | --release | --key left|right|space | --wait MS\n"
+           "      (X,Y in the 638 x 336 window at 100 %; the tool scales them with the window)\n"
            "  wexla-host midi --gesture NAME --out FILE.mid\n"
            "  wexla-host midnam --out FILE.midnam   (the names of the keys, for Ardour)\n"
            "  wexla-host bench [LABEL=]BUNDLE ... [--rate HZ] [--block SAMPLES ...] [--scene idle|scrape|full ...]\n"

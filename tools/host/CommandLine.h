@@ -7,6 +7,7 @@
 
 #include "BenchOptions.h"
 #include "SongTransport.h"
+#include "WindowScript.h"
 
 // One invocation of the tool, as parsed from its arguments.
 struct HostCommand
@@ -19,7 +20,8 @@ struct HostCommand
         shot,
         midi,
         midnam,
-        bench
+        bench,
+        playWindow
     };
 
     Kind kind = Kind::help;
@@ -36,6 +38,8 @@ struct HostCommand
     juce::File stateOut;
     juce::File waveform; // a picture of the rendered audio, when given
     int waitMilliseconds = 500;
+    WindowSettings window; // the editor's zoom and the host's scale (shot, play-window)
+    std::vector<WindowAction> windowActions; // what play-window does to the window, in order
     bool quiet = false;
     BenchOptions bench; // all a bench run needs
     SongSettings song;  // the play head a render gives the plug-in

@@ -7,9 +7,10 @@
 // rather than painted from the host's components.
 namespace EditorSnapshot
 {
-// Lets the message loop run for settleMilliseconds first so that the editor has painted.
-// Failures (no display, no editor) throw HostError.
-juce::Image capture (juce::AudioPluginInstance& instance, int settleMilliseconds);
+// Lets the message loop run for settleMilliseconds first so that the editor has painted. hostScale
+// goes to the editor as the host's scale factor (HostedEditor). Failures (no display, no editor, a
+// window larger than the screen) throw HostError.
+juce::Image capture (juce::AudioPluginInstance& instance, int settleMilliseconds, double hostScale = 1.0);
 
 // Saves any picture as a PNG (the window, the waveform); throws HostError when it cannot.
 void writePng (const juce::Image& image, const juce::File& file);

@@ -17,6 +17,7 @@
 #include "ProgressBar.h"
 #include "WavFileWriter.h"
 #include "WaveformPicture.h"
+#include "WindowPlay.h"
 
 namespace HostCommands
 {
@@ -31,7 +32,11 @@ void applySettings (juce::AudioPluginInstance& instance, const HostCommand& comm
     for (const auto& [key, value] : command.parameters)
         ParameterAccess::setPlainValue (ParameterAccess::require (instance, key), value);
 
-    if (command.stateIn != juce::File() || ! command.parameters.empty())
+    // Only a zoom other than the normal one is asked for, so that other plug-ins' editors open too.
+    if (command.window.zoomPercent != 100)
+        PluginState::setWindowZoom (instance, (float) command.window.zoom());
+
+    if (command.stateIn != juce::File() || ! command.parameters.empty() || command.window.zoomPercent != 100)
         OfflineRenderer::passOnParameterChanges (instance, command.sampleRate, command.blockSize);
 }
 
@@ -87,8 +92,24 @@ int shot (const HostCommand& command)
     const auto plugin = loader.load (command.bundle, command.sampleRate, command.blockSize);
     applySettings (*plugin.instance, command);
 
-    const auto image = EditorSnapshot::capture (*plugin.instance, command.waitMilliseconds);
+    const auto image = EditorSnapshot::capture (*plugin.instance, command.waitMilliseconds, command.window.hostScale);
     EditorSnapshot::writePng (image, command.out);
+    return 0;
+}
+
+int playWindow (const HostCommand& command, std::ostream& out, std::ostream& err)
+{
+    PluginLoader loader;
+    const auto plugin = loader.load (command.bundle, command.sampleRate, command.blockSize);
+    applySettings (*plugin.instance, command);
+
+    const auto audio = WindowPlay::play (*plugin.instance, command.window, command.windowActions, command.sampleRate,
+                                         command.blockSize, out, err);
+    WavFileWriter::write (command.out, audio, command.sampleRate, command.bits);
+
+    if (command.stateOut != juce::File())
+        PluginState::writeFile (PluginState::save (*plugin.instance), command.stateOut);
+
     return 0;
 }
 
@@ -123,6 +144,8 @@ int run (const HostCommand& command, std::ostream& out, std::ostream& err)
             return midi (command);
         case HostCommand::Kind::midnam:
             return midnam (command);
+        case HostCommand::Kind::playWindow:
+            return playWindow (command, out, err);
         case HostCommand::Kind::bench:
             return Bench::run (command.bench, juce::File::getSpecialLocation (juce::File::currentExecutableFile), out, err);
     }

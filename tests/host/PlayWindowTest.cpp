@@ -1,0 +1,182 @@
+// The real VST3 editor played as a user plays it: the host tool presses, drags and types on its window
+// with real pointer and key events while the plug-in plays in real time, and every click that comes
+// out is told by its ridge.
+#include <cmath>
+#include <iostream>
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include "DecodedClickBank.h"
+#include "HostTestSupport.h"
+#include "PluginState.h"
+#include "editor/RidgeMap.h"
+#include "engine/Parameters.h"
+#include "plugin/StateFormat.h"
+
+namespace
+{
+constexpr double rate = 44100.0; // the clicks' own rate: no resampling between them and the output
+constexpr int maxLag = 64;
+// The drags below cross a ridge every 180 ms; a click's onset is looked for no sooner than this after
+// the one before.
+constexpr double shortestGap = 0.06;
+constexpr int ridgeMilliseconds = 180;
+
+using Script = std::vector<juce::String>;
+
+Script operator+ (Script a, const Script& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
+}
+
+juce::String at (juce::Point<float> point)
+{
+    return juce::String (point.x, 2) + "," + juce::String (point.y, 2);
+}
+
+juce::String overRidge (int ridge)
+{
+    return at (wexla::RidgeMap::pointOverRidge (ridge));
+}
+
+// The middles of the help button and of the Hold Note switch, and a point on the help text.
+const juce::String helpButton = "32,299";
+const juce::String holdNoteSwitch = "584,287";
+const juce::String helpText = "120,265";
+
+Script click (const juce::String& point)
+{
+    return { "--press", point, "--wait", "150", "--release", "--wait", "300" };
+}
+
+Script key (const char* name)
+{
+    return { "--key", name, "--wait", "300" };
+}
+
+// Pressed over one ridge and dragged from ridge to ridge to another, one ridge every ridgeMilliseconds.
+Script drag (int from, int to)
+{
+    Script script { "--press", overRidge (from), "--wait", "300" };
+    for (auto ridge = from; ridge != to;)
+    {
+        ridge += to > from ? 1 : -1;
+        script = script + Script { "--move", overRidge (ridge) + "," + juce::String (ridgeMilliseconds) };
+    }
+    return script + Script { "--wait", "100", "--release", "--wait", "300" };
+}
+
+std::vector<int> ridges (int from, int to)
+{
+    std::vector<int> result;
+    for (auto ridge = from;; ridge += to > from ? 1 : -1)
+    {
+        result.push_back (ridge);
+        if (ridge == to)
+            return result;
+    }
+}
+
+struct Heard
+{
+    int ridge;
+    double seconds;
+    double similarity;
+};
+
+std::ostream& operator<< (std::ostream& os, const Heard& heard)
+{
+    return os << "ridge " << heard.ridge << " at " << heard.seconds << " s (" << heard.similarity << ")";
+}
+
+// Every click of a take, in order: each onset, told by the archive's clicks.
+std::vector<Heard> clicksIn (const juce::AudioBuffer<float>& take)
+{
+    const auto mono = DecodedClickBank::monoToIdentify (take, maxLag);
+    const auto gap = (int) std::lround (shortestGap * rate);
+    std::vector<Heard> heard;
+    for (auto onset = DecodedClickBank::onsetFrom (mono, 0); onset >= 0 && onset < take.getNumSamples();
+         onset = DecodedClickBank::onsetFrom (mono, onset + gap))
+    {
+        // The onset shows a few samples after the click starts.
+        const auto from = std::max (0, onset - 3 * maxLag / 4);
+        const auto match = DecodedClickBank::shared().identify (mono.data() + from, maxLag);
+        heard.push_back ({ match.id.slot - 1, (from + match.lag) / rate, match.similarity });
+    }
+    return heard;
+}
+
+struct WindowCase
+{
+    const char* name;
+    int zoomPercent;
+    Script script;
+    std::vector<int> ridges; // every click heard, in order
+    bool holdNoteAfter;      // Hold Note at the end
+};
+
+void PrintTo (const WindowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const WindowCase windowCases[] {
+    { "dragUpTheRidges", 100, drag (8, 20), ridges (8, 20), false },
+    { "dragDownTheRidgesAtZoom150", 150, drag (27, 17), ridges (27, 17), false },
+    { "clickOnTheBody", 100, click (overRidge (3)), { 3 }, false },
+    { "clickOnTheBodyAtZoom200", 200, click (overRidge (30)), { 30 }, false },
+    { "helpButtonAndItsText", 100, click (helpButton) + click (helpText), {}, false },
+    { "holdNoteSwitch", 100, click (holdNoteSwitch), {}, true },
+    // The stick, put on ridge 10 by a click, plays under Hold Note only.
+    { "spaceTurnsHoldNoteOnForTheArrows", 100, click (overRidge (10)) + key ("space") + key ("right") + key ("left"), { 10, 11, 10 }, true },
+    { "spaceTwiceTurnsItOffAgain", 100, click (overRidge (10)) + key ("space") + key ("space") + key ("right"), { 10 }, false },
+};
+
+class PlayWindow : public testing::TestWithParam<WindowCase>
+{
+};
+
+TEST_P (PlayWindow, PlaysTheClicksOfTheRidgesUnderThePointerAndTheKeys)
+{
+    const auto& c = GetParam();
+    const juce::TemporaryFile wav (".wav"), state (".state");
+
+    juce::StringArray arguments { "play-window", HostTestSupport::vst3Bundle.path, "--out", wav.getFile().getFullPathName(),
+                                  "--state-out", state.getFile().getFullPathName(), "--zoom", juce::String (c.zoomPercent),
+                                  "--rate", juce::String (rate),
+                                  // Dry and quiet, so that every click comes out as recorded.
+                                  "--param", "Room Level=0", "--param", "Compression=0", "--param", "Output Level=0.1",
+                                  "--wait", "200" };
+    for (const auto& argument : c.script)
+        arguments.add (argument);
+
+    const auto run = HostTestSupport::runToolUnderXvfb (arguments);
+    ASSERT_EQ (run.exitCode, 0) << run.standardError;
+    if (run.standardError.isNotEmpty())
+        std::cout << run.standardError;
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (wav.getFile().createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    juce::AudioBuffer<float> take (2, (int) reader->lengthInSamples);
+    reader->read (&take, 0, take.getNumSamples(), 0, true, true);
+
+    const auto heard = clicksIn (take);
+    std::vector<int> heardRidges;
+    for (const auto& click : heard)
+        heardRidges.push_back (click.ridge);
+    EXPECT_EQ (heardRidges, c.ridges) << testing::PrintToString (heard);
+    for (const auto& click : heard)
+        EXPECT_GT (click.similarity, 0.9) << click;
+
+    const auto own = PluginState::ownState (PluginState::readFile (state.getFile()), "VST3");
+    ASSERT_TRUE (own.has_value());
+    const auto contents = wexla::StateFormat::read (own->getData(), (int) own->getSize());
+    ASSERT_TRUE (contents.has_value());
+    EXPECT_EQ (contents->values[wexla::holdNoteParameter] > 0.5f, c.holdNoteAfter) << "Hold Note at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, PlayWindow, testing::ValuesIn (windowCases), [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
