@@ -63,8 +63,10 @@ render hold-on --gesture hold --param "Hold Note=1"
 
 shot() { # NAME ARGS...
     local name=$1; shift
-    xvfb-run -a -s "-screen 0 1024x768x24" "$host" shot "$vst3" --out "$name.png" "$@"
+    xvfb-run -a -s "-screen 0 1600x1000x24" "$host" shot "$vst3" --out "$name.png" "$@"
 }
 
 shot window
 shot window-hold-note --param "Hold Note=1" --wait 1500
+shot window-200 --zoom 200
+cp window.png ../wexla-window.png # the README's picture: the window at its normal size
