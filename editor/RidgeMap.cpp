@@ -9,7 +9,6 @@ namespace wexla::RidgeMap
 {
 namespace
 {
-constexpr int positionSteps = 16384;
 // How far above the body's ridged outline, and below its lower one, a point still counts as on the
 // body, as a share of the body's half width there: the ridges stand proud of the outline.
 constexpr float aboveOutline = 1.25f;

@@ -11,6 +11,8 @@ namespace wexla
 namespace RidgeMap
 {
 constexpr int ridgeCount = 36;
+// Stick positions run from 0 to positionSteps - 1, as the wheel's 14 bits.
+constexpr int positionSteps = 16384;
 
 // The 14-bit stick position (0 to 16383) under a point, or nothing when the point is not on the body
 // or lies beyond its first or last ridge. The middle of ridge r is position (r + 0.5) / 36, and

@@ -232,7 +232,7 @@ void WexlaEditor::moveStickByRidges (int ridges)
     // The processor shows a move only after its next block: keys pressed faster than that count on
     // from where the last one put the stick.
     const auto now = juce::Time::getMillisecondCounterHiRes();
-    const auto shown = (int) (audioProcessor.getInstrument().getPositionTarget() * 16384.0f);
+    const auto shown = (int) (audioProcessor.getInstrument().getPositionTarget() * (float) RidgeMap::positionSteps);
     const auto from = keyPosition >= 0 && now - keyPositionTime < 250.0 ? keyPosition : shown;
 
     keyPosition = RidgeMap::positionOfRidge (RidgeMap::ridgeOf (from) + ridges);
