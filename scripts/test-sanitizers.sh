@@ -5,9 +5,15 @@
 #               world controls for WEXLA_FUZZ_SECONDS each (tests/fuzz);
 #   build-tsan: ThreadSanitizer, at -O1 as its authors advise (it runs many times slower anyway).
 # Both run the one-minute soak. Any sanitizer report stops the program that made it and fails the run.
-# The Ardour tests are left to scripts/test.sh: Debian's Ardour, built without a sanitizer, cannot load
-# a sanitizer build of the plug-in. So is the check that the artwork tool regenerates the committed
-# pictures byte for byte: they are drawn by the gcc build, and clang rounds some edges differently.
+# Left to scripts/test.sh, and not built here:
+#   - the Ardour tests: Debian's Ardour, built without a sanitizer, cannot load a sanitizer build of
+#     the plug-in;
+#   - the measuring programs (benchmarks, the bench's empty floor plug-in and the bench's own test,
+#     the window and instance measures), which only the plain build's figures are read from;
+#   - under ThreadSanitizer, the content tools (clickgen, artwork): single-threaded programs, in which
+#     it has nothing to look for. AddressSanitizer runs their tests.
+# So is the check that the artwork tool regenerates the committed pictures byte for byte: they are
+# drawn by the gcc build, and clang rounds some edges differently.
 # Usage: scripts/test-sanitizers.sh [asan|tsan ...]   (both when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,22 +67,22 @@ timed() {
 build() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DWEXLA_BUILD_TESTS=ON -DWEXLA_TOOLS="host;clickgen;artwork" "$@" > /dev/null
+    cmake -S . -B "$dir" -G Ninja -DWEXLA_BUILD_TESTS=ON -DWEXLA_MEASURING_TOOLS=OFF -DWEXLA_ARDOUR_TESTS=OFF "$@" > /dev/null
     cmake --build "$dir"
 }
 
 run_asan() {
-    timed "ASan build" build build-asan -DCMAKE_BUILD_TYPE=Release -DWEXLA_ASAN=ON -DWEXLA_FUZZ=ON
-    timed "ASan tests" with_display ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak|ardour)$" -E "$same_bytes_as_gcc"
+    timed "ASan build" build build-asan -DWEXLA_TOOLS="host;clickgen;artwork" -DCMAKE_BUILD_TYPE=Release -DWEXLA_ASAN=ON -DWEXLA_FUZZ=ON
+    timed "ASan tests" with_display ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak)$" -E "$same_bytes_as_gcc"
     timed "ASan fuzzing" ctest --test-dir build-asan --output-on-failure -j2 -L "^fuzz$"
     timed "ASan soak" with_display ctest --test-dir build-asan --output-on-failure -L "^soak$"
 }
 
 run_tsan() {
-    timed "TSan build" build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
+    timed "TSan build" build build-tsan -DWEXLA_TOOLS=host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DWEXLA_TSAN=ON
-    timed "TSan tests" with_display ctest --test-dir build-tsan --output-on-failure -j2 -LE "^(soak|ardour)$" \
-        -E "$same_bytes_as_gcc|$lv2_picture_under_tsan|$window_drags_under_tsan"
+    timed "TSan tests" with_display ctest --test-dir build-tsan --output-on-failure -j2 -LE "^soak$" \
+        -E "$lv2_picture_under_tsan|$window_drags_under_tsan"
     timed "TSan soak" with_display ctest --test-dir build-tsan --output-on-failure -L "^soak$"
 }
 
