@@ -20,6 +20,9 @@ target_include_directories(wexla_juce INTERFACE $<TARGET_PROPERTY:wexla_juce,INC
 if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
     target_link_libraries(wexla_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 endif()
+if(WIN32)
+    target_link_libraries(wexla_juce PUBLIC wexla_windows_libraries)
+endif()
 set_target_properties(wexla_juce PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE
     VISIBILITY_INLINES_HIDDEN TRUE

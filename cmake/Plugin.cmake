@@ -1,4 +1,11 @@
-# The plug-in: VST3 (the product), LV2 and Standalone, all from one shared-code target "Wexla".
+# The plug-in: VST3 (the product), LV2 and Standalone, all from one shared-code target "Wexla". The
+# Windows build makes the VST3 alone: the framework's LV2 build runs the plug-in to write its
+# manifest, which a cross-build cannot.
+if(WIN32)
+    set(wexla_plugin_formats VST3)
+else()
+    set(wexla_plugin_formats VST3 LV2 Standalone)
+endif()
 set(WEXLA_LV2_URI "https://wexla.org/plugins/wexla")
 
 juce_add_plugin(Wexla
@@ -12,7 +19,7 @@ juce_add_plugin(Wexla
     BUNDLE_ID org.wexla.Wexla
     PLUGIN_MANUFACTURER_CODE Wxla
     PLUGIN_CODE Wxsc
-    FORMATS VST3 LV2 Standalone
+    FORMATS ${wexla_plugin_formats}
     IS_SYNTH TRUE
     NEEDS_MIDI_INPUT TRUE
     NEEDS_MIDI_OUTPUT FALSE
@@ -45,6 +52,9 @@ target_link_libraries(Wexla
         wexla_engine
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
+if(WIN32)
+    target_link_libraries(Wexla PRIVATE wexla_windows_libraries)
+endif()
 
 # Everything the plug-in's shared code needs to be linked into a test program as it ships.
 add_library(WexlaPluginCode INTERFACE)

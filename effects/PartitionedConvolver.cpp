@@ -22,25 +22,14 @@ int64_t positiveModulo (int64_t a, int64_t n) noexcept
     return r < 0 ? r + n : r;
 }
 
-// ThreadSanitizer instruments the resolver that picks a clone at load time, before its runtime is up,
-// and the program would crash on start: its builds take the plain version.
-#if defined(__has_feature)
- #if __has_feature(thread_sanitizer)
-  #define WEXLA_THREAD_SANITIZER 1
- #endif
-#endif
-#if defined(__SANITIZE_THREAD__) || defined(WEXLA_THREAD_SANITIZER)
- #define WEXLA_INSTRUCTION_SET_CLONES
-#else
- #define WEXLA_INSTRUCTION_SET_CLONES __attribute__ ((target_clones ("avx512f", "avx2", "default")))
-#endif
-
-// sum (+)= x · h, bin by bin, on split complex arrays: most of the convolution's time. Built for
-// several instruction sets, picked by the processor at load time.
-WEXLA_INSTRUCTION_SET_CLONES
-void multiplyAdd (float* __restrict sumRe, float* __restrict sumIm, const float* __restrict xRe,
-                  const float* __restrict xIm, const float* __restrict hRe, const float* __restrict hIm, int count,
-                  bool assign) noexcept
+// sum (+)= x · h, bin by bin, on split complex arrays: most of the convolution's time. The loop is
+// compiled for several instruction sets below and the processor's best is picked once, when the
+// code is loaded, by an ordinary function pointer: the same on every system the plug-in builds for,
+// and nothing for a sanitizer's runtime to meet before it is up.
+inline __attribute__ ((always_inline)) void multiplyAddBins (float* __restrict sumRe, float* __restrict sumIm,
+                                                             const float* __restrict xRe, const float* __restrict xIm,
+                                                             const float* __restrict hRe, const float* __restrict hIm,
+                                                             int count, bool assign) noexcept
 {
     if (assign)
         for (int b = 0; b < count; ++b)
@@ -55,6 +44,33 @@ void multiplyAdd (float* __restrict sumRe, float* __restrict sumIm, const float*
             sumIm[b] += xRe[b] * hIm[b] + xIm[b] * hRe[b];
         }
 }
+
+#define WEXLA_MULTIPLY_ADD_FOR(name, attributes)                                                                      \
+    attributes void name (float* __restrict sumRe, float* __restrict sumIm, const float* __restrict xRe,              \
+                          const float* __restrict xIm, const float* __restrict hRe, const float* __restrict hIm,      \
+                          int count, bool assign) noexcept                                                             \
+    {                                                                                                                  \
+        multiplyAddBins (sumRe, sumIm, xRe, xIm, hRe, hIm, count, assign);                                             \
+    }
+
+WEXLA_MULTIPLY_ADD_FOR (multiplyAddAvx512, __attribute__ ((target ("avx512f"))))
+WEXLA_MULTIPLY_ADD_FOR (multiplyAddAvx2, __attribute__ ((target ("avx2"))))
+WEXLA_MULTIPLY_ADD_FOR (multiplyAddBaseline, )
+#undef WEXLA_MULTIPLY_ADD_FOR
+
+using MultiplyAdd = void (*) (float*, float*, const float*, const float*, const float*, const float*, int, bool) noexcept;
+
+MultiplyAdd fastestMultiplyAdd() noexcept
+{
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports ("avx512f"))
+        return multiplyAddAvx512;
+    if (__builtin_cpu_supports ("avx2"))
+        return multiplyAddAvx2;
+    return multiplyAddBaseline;
+}
+
+const MultiplyAdd multiplyAdd = fastestMultiplyAdd();
 }
 
 void PartitionedConvolver::prepare (std::shared_ptr<const ConvolutionKernel> newKernel)

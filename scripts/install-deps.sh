@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Wexla need, if any are missing.
 # Non-interactive; uses sudo when not run as root.
+# Usage: scripts/install-deps.sh [windows]   (windows: also what the Windows cross-build and its
+#                                             tests under Wine need, and Debian's source entries)
 set -euo pipefail
 
 packages=(
@@ -16,7 +18,34 @@ packages=(
     clang libclang-rt-dev llvm
     # Debian's Ardour 7: the Ardour test drives its headless Lua interpreter and session exporter.
     ardour
+    # dpkg-shlibdeps for the Debian package's dependencies, dpkg-source for the Windows build's
+    # libraries (scripts/package.sh, scripts/windows-deps.sh).
+    dpkg-dev
 )
+
+# The MinGW-w64 cross-compilers and zlib for them, Wine to run what they build, NASM for libjpeg's
+# vector code, unzip to check the Windows package.
+windows_packages=(mingw-w64 libz-mingw-w64-dev wine wine64 nasm unzip)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+
+if [ "${1:-}" = windows ]; then
+    packages+=("${windows_packages[@]}")
+    # The libraries Debian does not package for MinGW are built from its own source packages.
+    if ! grep -rqs "^Types: deb-src\|^deb-src " /etc/apt/sources.list /etc/apt/sources.list.d/; then
+        echo "Adding Debian's source package entries: /etc/apt/sources.list.d/wexla-deb-src.sources"
+        sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | sed 's/^Types: deb$/Types: deb-src/' \
+            | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/wexla-deb-src.sources > /dev/null
+        if [ ! -s /etc/apt/sources.list.d/wexla-deb-src.sources ]; then
+            sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/wexla-deb-src.list > /dev/null
+            "${sudo_cmd[@]}" rm -f /etc/apt/sources.list.d/wexla-deb-src.sources
+        fi
+        "${sudo_cmd[@]}" apt-get update -qq
+    fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -30,10 +59,6 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing missing packages: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-    sudo_cmd=(sudo)
-fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -12,8 +12,9 @@ start=$SECONDS
 cmake --build "$build_dir"
 echo "== build: $((SECONDS - start)) s"
 
-# The editor tests open real windows: without a display they run under a virtual one.
+# The editor tests open real windows: without a display they run under a virtual one. The Windows
+# build's tests are scripts/test-windows.sh's.
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir "$build_dir" --output-on-failure -j2
+    exec xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir "$build_dir" --output-on-failure -j2 -LE "^windows$"
 fi
-exec ctest --test-dir "$build_dir" --output-on-failure -j2
+exec ctest --test-dir "$build_dir" --output-on-failure -j2 -LE "^windows$"

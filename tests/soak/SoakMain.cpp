@@ -19,7 +19,7 @@
 #include "PluginState.h"
 #include "SoakPlayer.h"
 #include "WaitSuppressions.h"
-#include "XWindowGrab.h"
+#include "WindowGrab.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define WEXLA_SANITIZED 1
@@ -345,8 +345,8 @@ int main (int argc, char** argv)
         for (int i = 1; i < argc; ++i)
             args.add (argv[i]);
 
-        XWindowGrab::installQuietErrorHandler();
-        if (! XWindowGrab::displayIsAvailable())
+        WindowGrab::installQuietErrorHandler();
+        if (! WindowGrab::displayIsAvailable())
             throw std::runtime_error ("no X display for the editor (run under xvfb-run -a)");
 
         Soak soak (parse (args));

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <fstream>
-#include <unistd.h>
 
 #include "HostError.h"
 #include "OfflineRenderer.h"
+#include "ProcessCounters.h"
 
 namespace BenchInstances
 {
@@ -48,23 +47,15 @@ Timed createAndPrepare (PluginLoader& loader, const juce::PluginDescription& des
 }
 } // namespace
 
-double residentMebibytes()
-{
-    std::ifstream statm ("/proc/self/statm");
-    long totalPages = 0, residentPages = 0;
-    statm >> totalPages >> residentPages;
-    return (double) residentPages * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
-}
-
 InstanceCost measure (PluginLoader& loader, const juce::PluginDescription& description, double sampleRate,
                       int further, std::vector<std::unique_ptr<juce::AudioPluginInstance>>& kept)
 {
     InstanceCost cost;
     cost.further = further;
 
-    const auto beforeFirst = residentMebibytes();
+    const auto beforeFirst = ProcessCounters::residentMebibytes();
     cost.firstMilliseconds = createAndPrepare (loader, description, sampleRate, kept).milliseconds;
-    const auto afterFirst = residentMebibytes();
+    const auto afterFirst = ProcessCounters::residentMebibytes();
     cost.firstMebibytes = afterFirst - beforeFirst;
 
     std::vector<double> wallTimes;
@@ -79,7 +70,7 @@ InstanceCost measure (PluginLoader& loader, const juce::PluginDescription& descr
     const auto middle = wallTimes.size() / 2;
     cost.medianMilliseconds = wallTimes.size() % 2 == 1 ? wallTimes[middle] : 0.5 * (wallTimes[middle - 1] + wallTimes[middle]);
 
-    cost.mebibytesEach = (residentMebibytes() - afterFirst) / further;
+    cost.mebibytesEach = (ProcessCounters::residentMebibytes() - afterFirst) / further;
     return cost;
 }
 } // namespace BenchInstances

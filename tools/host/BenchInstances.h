@@ -23,9 +23,6 @@ namespace BenchInstances
 {
 constexpr int blockSize = 256;
 
-// The process's resident memory now, from /proc/self/statm.
-double residentMebibytes();
-
 // Creates and prepares 1 + further instances of the described plug-in and hands them to kept,
 // alive, so that each instance's memory is its own. Failures throw HostError.
 InstanceCost measure (PluginLoader& loader, const juce::PluginDescription& description, double sampleRate,

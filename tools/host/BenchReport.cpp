@@ -4,6 +4,7 @@
 
 #include "BenchStatistics.h"
 #include "HostError.h"
+#include "ProcessCounters.h"
 
 namespace BenchReport
 {
@@ -109,11 +110,17 @@ void printRuns (std::ostream& out, const BenchOptions& options, const std::vecto
            "such block plays); the figures take each block's shortest play. \"waited\": block plays in which the\n"
            "plug-in gave up the processor itself; \"faults\": page faults within the blocks; \"other threads\": CPU\n"
            "time of the process's other threads meanwhile, as a share of one core.\n";
+    if (! ProcessCounters::countsThreadSwitches())
+        out << "This system counts no switches of a thread: \"preempted\" and \"waited\" are not known (n/a), and\n"
+               "each block's time is its wall-clock time.\n";
+    if (! ProcessCounters::countsFaultsOfThreadAlone())
+        out << "\"faults\" are the page faults of the whole process during the blocks.\n";
 
     TextTable table;
     table.addRow ({ "scene", "block", "bundle", text ("× real time"), "mean block", "99th percentile", "longest block",
                     "other threads", "preempted", "waited", "faults", "peak" });
 
+    const auto switchesCounted = ProcessCounters::countsThreadSwitches();
     for (const auto& run : runs)
     {
         const auto summary = BenchStatistics::summarise (run);
@@ -121,7 +128,8 @@ void printRuns (std::ostream& out, const BenchOptions& options, const std::vecto
         table.addRow ({ BenchScenes::name (run.scene), juce::String (run.blockSize), run.label, figure (summary.realTime),
                         blockTime (summary, summary.meanMicroseconds), blockTime (summary, summary.percentile99Microseconds),
                         blockTime (summary, summary.longestMicroseconds), figure (100.0 * summary.otherThreadsShare) + " %",
-                        figure (100.0 * run.preemptedBlocks() / blockPlays) + " %", juce::String (run.waitedBlocks),
+                        switchesCounted ? figure (100.0 * run.preemptedBlocks() / blockPlays) + " %" : juce::String ("n/a"),
+                        switchesCounted ? juce::String (run.waitedBlocks) : juce::String ("n/a"),
                         juce::String (run.pageFaults), decibels (run.peak) });
     }
     table.print (out);

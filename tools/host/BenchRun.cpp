@@ -4,9 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <sys/resource.h>
-
 #include "OfflineRenderer.h"
+#include "ProcessCounters.h"
 
 int BenchRun::preemptedBlocks() const
 {
@@ -20,20 +19,7 @@ namespace BenchRunner
 {
 namespace
 {
-// What the kernel counted for this thread so far.
-struct ThreadEvents
-{
-    long voluntarySwitches = 0;
-    long involuntarySwitches = 0;
-    long pageFaults = 0;
-};
-
-ThreadEvents threadEventsSoFar()
-{
-    rusage usage {};
-    getrusage (RUSAGE_THREAD, &usage);
-    return { usage.ru_nvcsw, usage.ru_nivcsw, usage.ru_minflt + usage.ru_majflt };
-}
+using ProcessCounters::threadEventsSoFar;
 
 double cpuMicroseconds (clockid_t clock)
 {
@@ -158,7 +144,7 @@ void play (juce::AudioPluginInstance& instance, BenchRun& run, double seconds, c
         const auto eventsAfter = threadEventsSoFar();
 
         const auto index = (size_t) block;
-        preempted[index] = eventsAfter.involuntarySwitches != eventsBefore.involuntarySwitches;
+        preempted[index] = ProcessCounters::countsThreadSwitches() && eventsAfter.involuntarySwitches != eventsBefore.involuntarySwitches;
         times[index] = preempted[index] ? juce::jmax (0.0, cpuEnd - cpuStart - clockCost)
                                         : std::chrono::duration<double, std::micro> (end - start).count();
         run.waitedBlocks += eventsAfter.voluntarySwitches != eventsBefore.voluntarySwitches ? 1 : 0;

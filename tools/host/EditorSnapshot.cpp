@@ -7,7 +7,7 @@ namespace EditorSnapshot
 {
 juce::Image capture (juce::AudioPluginInstance& instance, int settleMilliseconds, double hostScale)
 {
-    XWindowGrab::Pixels pixels;
+    WindowGrab::Pixels pixels;
     bool drawn = false;
     HostedEditor::openDrawn (instance, hostScale, settleMilliseconds, pixels, drawn);
 

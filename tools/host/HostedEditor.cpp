@@ -40,7 +40,7 @@ namespace
 {
 // An editor that has drawn shows more than a handful of colours; a window it has not drawn into yet
 // is one flat colour, or two while a frame is half done.
-bool looksDrawn (const XWindowGrab::Pixels& pixels)
+bool looksDrawn (const WindowGrab::Pixels& pixels)
 {
     constexpr size_t fewestColours = 8;
     std::set<std::uint32_t> colours;
@@ -51,7 +51,7 @@ bool looksDrawn (const XWindowGrab::Pixels& pixels)
 } // namespace
 
 std::unique_ptr<HostedEditor> HostedEditor::openDrawn (juce::AudioPluginInstance& instance, double hostScale,
-                                                       int settleMilliseconds, XWindowGrab::Pixels& pixels, bool& drawn)
+                                                       int settleMilliseconds, WindowGrab::Pixels& pixels, bool& drawn)
 {
     constexpr int attempts = 3;
     for (int attempt = 1;; ++attempt)
@@ -67,9 +67,9 @@ std::unique_ptr<HostedEditor> HostedEditor::openDrawn (juce::AudioPluginInstance
 
 HostedEditor::HostedEditor (juce::AudioPluginInstance& instance, double hostScale)
 {
-    XWindowGrab::installQuietErrorHandler();
+    WindowGrab::installQuietErrorHandler();
 
-    if (! XWindowGrab::displayIsAvailable())
+    if (! WindowGrab::displayIsAvailable())
         throw HostError ("no X display to open the editor on (run under xvfb-run -a -s \"-screen 0 1280x800x24\")");
 
     if (! instance.hasEditor())
@@ -87,7 +87,7 @@ HostedEditor::HostedEditor (juce::AudioPluginInstance& instance, double hostScal
     window->setVisible (true);
 
     // The plug-in's own windowing code may have put Xlib's fatal handler back.
-    XWindowGrab::installQuietErrorHandler();
+    WindowGrab::installQuietErrorHandler();
 }
 
 HostedEditor::~HostedEditor()
@@ -98,10 +98,10 @@ HostedEditor::~HostedEditor()
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
 
-bool HostedEditor::waitUntilDrawn (int settleMilliseconds, XWindowGrab::Pixels& pixels)
+bool HostedEditor::waitUntilDrawn (int settleMilliseconds, WindowGrab::Pixels& pixels)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMilliseconds);
-    XWindowGrab::installQuietErrorHandler();
+    WindowGrab::installQuietErrorHandler();
 
     // A slow machine (or a sanitizer build) may not have drawn the editor by then.
     constexpr int longestExtraWait = 5000, step = 100;
@@ -111,7 +111,7 @@ bool HostedEditor::waitUntilDrawn (int settleMilliseconds, XWindowGrab::Pixels& 
         const auto handle = nativeWindow();
         if (handle == 0)
             throw HostError ("cannot take a picture of the editor: the window did not open");
-        if (! XWindowGrab::grab (handle, pixels, error))
+        if (! WindowGrab::grab (handle, pixels, error))
             throw HostError ("cannot take a picture of the editor: " + juce::String (error));
 
         if (pixels.width != window->getWidth() || pixels.height != window->getHeight())
@@ -127,10 +127,10 @@ bool HostedEditor::waitUntilDrawn (int settleMilliseconds, XWindowGrab::Pixels& 
     }
 }
 
-unsigned long HostedEditor::nativeWindow() const
+std::uintptr_t HostedEditor::nativeWindow() const
 {
     if (auto* peer = window->getPeer())
-        return (unsigned long) (juce::pointer_sized_int) peer->getNativeHandle();
+        return (std::uintptr_t) peer->getNativeHandle();
     return 0;
 }
 

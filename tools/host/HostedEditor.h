@@ -4,7 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "XWindowGrab.h"
+#include "WindowGrab.h"
 
 // A plug-in's editor open in a bare top-level window of its own at the top left of the X display,
 // as a host shows it. A hosted editor draws into an X window of its own, so what it shows is read
@@ -18,7 +18,7 @@ public:
     // editor then embeds normally. hostScale goes to the editor as the host's scale factor
     // (AudioProcessorEditor::setScaleFactor) before it shows; pixels receives the last picture.
     static std::unique_ptr<HostedEditor> openDrawn (juce::AudioPluginInstance& instance, double hostScale,
-                                                    int settleMilliseconds, XWindowGrab::Pixels& pixels, bool& drawn);
+                                                    int settleMilliseconds, WindowGrab::Pixels& pixels, bool& drawn);
 
     HostedEditor (juce::AudioPluginInstance& instance, double hostScale);
     // Closes the editor and lets the plug-in finish closing its window.
@@ -28,10 +28,10 @@ public:
     // little later each time, until it shows more than a flat background or five more seconds have
     // passed. False when it never did; throws when no picture can be taken, or when the window does
     // not fit on the screen.
-    bool waitUntilDrawn (int settleMilliseconds, XWindowGrab::Pixels& pixels);
+    bool waitUntilDrawn (int settleMilliseconds, WindowGrab::Pixels& pixels);
 
     // The top-level X window; 0 while it is not open.
-    unsigned long nativeWindow() const;
+    std::uintptr_t nativeWindow() const;
     juce::Rectangle<int> getBounds() const;
 
     // Gives the window and the editor in it the keyboard focus, as a user's click on a host's

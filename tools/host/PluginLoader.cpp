@@ -40,6 +40,17 @@ juce::String lv2ReleaseRevision (const juce::File& bundle)
 
     return {};
 }
+
+// What the framework's VST3 hosting opens: the bundle folder on Linux, on Windows the module file
+// inside it (a single-file .vst3 is taken as it is).
+juce::File vst3ModuleToOpen (const juce::File& bundle)
+{
+   #if JUCE_WINDOWS
+    if (bundle.isDirectory())
+        return bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName());
+   #endif
+    return bundle;
+}
 } // namespace
 
 PluginLoader::PluginLoader()
@@ -67,7 +78,7 @@ juce::PluginDescription PluginLoader::describe (const juce::File& bundle)
 juce::PluginDescription PluginLoader::describeVst3 (const juce::File& bundle)
 {
     juce::OwnedArray<juce::PluginDescription> found;
-    vst3->findAllTypesForFile (found, bundle.getFullPathName());
+    vst3->findAllTypesForFile (found, vst3ModuleToOpen (bundle).getFullPathName());
 
     if (found.isEmpty())
         throw HostError ("bundle does not load as a VST3 plug-in: " + readableName (bundle));

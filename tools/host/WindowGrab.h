@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-// Direct X11 access for the editor snapshot, kept apart from the framework's headers because
-// Xlib's names clash with them.
-namespace XWindowGrab
+// The screen's pixels under a window, for the editor snapshot: X11 (XWindowGrab.cpp) or Win32
+// (Win32WindowGrab.cpp), each kept apart from the framework's headers, whose names clash with theirs.
+namespace WindowGrab
 {
 struct Pixels
 {
@@ -15,13 +15,14 @@ struct Pixels
     std::vector<std::uint32_t> argb; // row by row, 0xAARRGGBB
 };
 
-// Without a window manager some of the plug-in's window requests fail (BadAtom, ...) and Xlib's
+// X11: without a window manager some of the plug-in's window requests fail (BadAtom, ...) and Xlib's
 // default handler would end the process; a console host has none of the framework's handlers.
+// Win32 has nothing to install.
 void installQuietErrorHandler();
 
 bool displayIsAvailable();
 
 // The screen contents where the given top-level window lies, child windows of other clients
 // (such as a hosted plug-in's editor) included. On failure returns false with a reason.
-bool grab (unsigned long window, Pixels& pixels, std::string& error);
-} // namespace XWindowGrab
+bool grab (std::uintptr_t window, Pixels& pixels, std::string& error);
+} // namespace WindowGrab

@@ -82,7 +82,7 @@ juce::AudioBuffer<float> play (juce::AudioPluginInstance& instance, const Window
 
     OfflineRenderer::prepare (instance, sampleRate, blockSize, false);
 
-    XWindowGrab::Pixels pixels;
+    WindowGrab::Pixels pixels;
     bool drawn = false;
     const auto editor = HostedEditor::openDrawn (instance, window.hostScale, settleMilliseconds, pixels, drawn);
     if (! drawn)

@@ -1,9 +1,9 @@
-#include "XWindowGrab.h"
+#include "WindowGrab.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace XWindowGrab
+namespace WindowGrab
 {
 namespace
 {
@@ -57,7 +57,7 @@ bool displayIsAvailable()
     return DisplayConnection().display != nullptr;
 }
 
-bool grab (unsigned long window, Pixels& pixels, std::string& error)
+bool grab (std::uintptr_t window, Pixels& pixels, std::string& error)
 {
     installQuietErrorHandler();
 
@@ -121,4 +121,4 @@ bool grab (unsigned long window, Pixels& pixels, std::string& error)
     XDestroyImage (image);
     return true;
 }
-} // namespace XWindowGrab
+} // namespace WindowGrab
