@@ -279,6 +279,34 @@ TEST_F (WindowsBuild, EditorLooksAsOnLinuxBesidesTheSnow)
     EXPECT_LT ((double) far / compared, 0.002);
 }
 
+// The bench's figures come from Windows' own counters: the memory of an instance is read, not 0, and
+// what Windows does not count for a thread (its switches) says so instead of showing 0.
+TEST_F (WindowsBuild, BenchMeasuresWithWindowsCounters)
+{
+    const auto bench = windowsHost ({ "bench", windowsPath (windowsVst3()), "--block", "64", "--scene", "scrape", "--seconds", "0.25",
+                                       "--plays", "1", "--instances", "1", "--quiet" },
+                                     scratch);
+    ASSERT_EQ (bench.exitCode, 0) << bench.errors;
+
+    juce::StringArray instanceRow, runRow;
+    for (const auto& line : reportLines (bench.output))
+    {
+        juce::StringArray cells;
+        cells.addTokens (line, " ", "");
+        cells.removeEmptyStrings();
+        if (cells[0] == "Wexla" && cells.size() == 6)
+            instanceRow = cells;
+        if (cells[0] == "scrape")
+            runRow = cells;
+    }
+    ASSERT_EQ (instanceRow.size(), 6) << bench.output;
+    EXPECT_GT (instanceRow[2].getDoubleValue(), 0.5) << "resident memory of the first instance, MiB";
+    EXPECT_GT (instanceRow[1].getDoubleValue(), 0.0) << "time to create the first instance, ms";
+    ASSERT_FALSE (runRow.isEmpty()) << bench.output;
+    EXPECT_TRUE (runRow.contains ("n/a")) << runRow.joinIntoString (" ");
+    EXPECT_TRUE (bench.output.contains ("counts no switches of a thread"));
+}
+
 // The DLLs a module imports, as the Windows loader reads them from its import table.
 std::set<juce::String> importedDlls (const juce::File& module, const Scratch& scratch)
 {
