@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+
 #include "OfflineRenderer.h"
 #include "ProcessCounters.h"
 
