@@ -17,5 +17,6 @@ if(TARGET BM_RoomAndOutput)
     target_link_libraries(BM_RoomAndOutput PRIVATE "${ZITA_CONVOLVER_LIBRARY}" Threads::Threads)
 endif()
 
-# The empty plug-in that gives `wexla-host bench` its floor.
-add_subdirectory(benchmarks/floor-plugin)
+# The empty plug-in that gives `wexla-host bench` its floor, built when asked for (WexlaFloor_VST3):
+# it compiles the whole framework once more, for measurements made by hand.
+add_subdirectory(benchmarks/floor-plugin EXCLUDE_FROM_ALL)

@@ -8,8 +8,8 @@
 # Left to scripts/test.sh, and not built here:
 #   - the Ardour tests: Debian's Ardour, built without a sanitizer, cannot load a sanitizer build of
 #     the plug-in;
-#   - the measuring programs (benchmarks, the bench's empty floor plug-in and the bench's own test,
-#     the window and instance measures), which only the plain build's figures are read from;
+#   - the measuring programs (benchmarks, the bench's own test, the window and instance measures),
+#     which only the plain build's figures are read from;
 #   - under ThreadSanitizer, the content tools (clickgen, artwork): single-threaded programs, in which
 #     it has nothing to look for. AddressSanitizer runs their tests.
 # So is the check that the artwork tool regenerates the committed pictures byte for byte: they are

@@ -1,5 +1,5 @@
-// `wexla-host bench` on the built Wexla and the empty floor plug-in: short runs, checked for a
-// complete and self-consistent report, never for how fast anything is.
+// `wexla-host bench` on the built Wexla, measured as two bundles (as a comparison of two builds would
+// be): short runs, checked for a complete and self-consistent report, never for how fast anything is.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -38,7 +38,7 @@ protected:
         folder.createDirectory();
 
         BenchOptions options;
-        options.bundles = { { "floor", juce::File (WEXLA_FLOOR_BUNDLE) }, { "wexla", juce::File (WEXLA_VST3_BUNDLE) } };
+        options.bundles = { { "before", juce::File (WEXLA_VST3_BUNDLE) }, { "after", juce::File (WEXLA_VST3_BUNDLE) } };
         options.blockSizes = { 64, 256 };
         options.scenes = { BenchScene::idle, BenchScene::scrape };
         options.seconds = seconds;
@@ -65,7 +65,7 @@ protected:
 TEST_F (BenchReportFixture, GivesEveryBundleAnInstanceRowWithTimeAndMemory)
 {
     ASSERT_EQ (status, 0);
-    for (const auto* label : { "floor", "wexla" })
+    for (const auto* label : { "before", "after" })
     {
         // The bundle's line in the list of bundles, then its instance row.
         const auto rows = rowsStartingWith (report, label);
@@ -98,14 +98,14 @@ TEST_F (BenchReportFixture, GivesARowPerSceneBlockSizeAndBundleWithConsistentFig
             EXPECT_LE (percentile, longest);
 
             const auto peak = row[row.size() - 1];
-            if (row[2] == "floor")
-                EXPECT_EQ (peak, "silent");
-            else if (row[0] == "scrape")
+            if (row[0] == "idle")
+                EXPECT_TRUE (peak == "silent" || peak.getDoubleValue() < -120.0) << row.joinIntoString ("|");
+            else
                 EXPECT_GT (peak.getDoubleValue(), -40.0) << "the scrape scene should sound";
         }
 
-    EXPECT_EQ (order, (std::vector<juce::String> { "idle 64 floor", "idle 64 wexla", "idle 256 floor", "idle 256 wexla",
-                                                   "scrape 64 floor", "scrape 64 wexla", "scrape 256 floor", "scrape 256 wexla" }))
+    EXPECT_EQ (order, (std::vector<juce::String> { "idle 64 before", "idle 64 after", "idle 256 before", "idle 256 after",
+                                                   "scrape 64 before", "scrape 64 after", "scrape 256 before", "scrape 256 after" }))
         << report;
 }
 
@@ -120,7 +120,7 @@ TEST_F (BenchReportFixture, WritesEveryBlockTimeToTheCsvAndDrawsThePlottedRun)
 
     const auto blocksPerRun = [] (int blockSize) { return BenchRunner::blocksFor (seconds, 48000.0, blockSize); };
     EXPECT_EQ (lines.size() - 1, 2 * 2 * (blocksPerRun (64) + blocksPerRun (256)));
-    EXPECT_TRUE (lines[lines.size() - 1].startsWith ("wexla,scrape,256," + juce::String (blocksPerRun (256) - 1) + ","));
+    EXPECT_TRUE (lines[lines.size() - 1].startsWith ("after,scrape,256," + juce::String (blocksPerRun (256) - 1) + ","));
 
     for (int index = 1; index < lines.size(); ++index)
     {
@@ -141,7 +141,7 @@ TEST_F (BenchReportFixture, WritesEveryBlockTimeToTheCsvAndDrawsThePlottedRun)
 TEST (BenchTool, RunsFromTheCommandLine)
 {
     const auto csv = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("wexla-bench-tool", ".csv");
-    const auto run = HostTestSupport::runTool ({ "bench", WEXLA_FLOOR_BUNDLE, "--scene", "full", "--block", "128",
+    const auto run = HostTestSupport::runTool ({ "bench", WEXLA_VST3_BUNDLE, "--scene", "full", "--block", "128",
                                                  "--seconds", "0.1", "--plays", "1", "--instances", "1", "--csv", csv.getFullPathName() });
     EXPECT_EQ (run.exitCode, 0) << run.standardError;
     EXPECT_EQ (juce::StringArray::fromLines (csv.loadFileAsString().trimEnd()).size(), 1 + BenchRunner::blocksFor (0.1, 48000.0, 128));
@@ -150,7 +150,7 @@ TEST (BenchTool, RunsFromTheCommandLine)
 
 TEST (BenchTool, StopsAtABundleThatIsNotThereBeforeMeasuringAnything)
 {
-    const auto run = HostTestSupport::runTool ({ "bench", WEXLA_FLOOR_BUNDLE, "after=/no/such/Wexla.vst3" });
+    const auto run = HostTestSupport::runTool ({ "bench", WEXLA_VST3_BUNDLE, "after=/no/such/Wexla.vst3" });
     EXPECT_EQ (run.exitCode, 1);
     EXPECT_EQ (run.standardError.trim(), "wexla-host: no such bundle: /no/such/Wexla.vst3");
 }

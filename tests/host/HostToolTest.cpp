@@ -96,10 +96,6 @@ std::vector<FailingRun> failingRuns()
                                    FailingRun { { "render", vst3, "--gesture", "sweep", "--out", "@no/such/folder/o.wav" }, 1, "cannot write WAV file" },
                                    FailingRun { { "render", vst3, "--gesture", "sweep", "--out", "@o.wav", "--bits", "12" }, 2, "--bits must be" },
                                    FailingRun { { "bake", vst3 }, 2, "unknown command" } };
-#ifdef WEXLA_FLOOR_BUNDLE
-    // A plug-in whose saved state has no window zoom to put one into: the bench's empty floor plug-in.
-    runs.push_back ({ { "shot", WEXLA_FLOOR_BUNDLE, "--zoom", "150", "--out", "@w.png" }, 1, "keeps no window zoom" });
-#endif
     return runs;
 }
 

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "HostError.h"
 #include "HostTestSupport.h"
 #include "OfflineRenderer.h"
 #include "ParameterAccess.h"
 #include "PluginState.h"
+#include "RecordingInstance.h"
 #include "plugin/StateFormat.h"
 
 using HostTestSupport::Bundle;
@@ -108,6 +110,95 @@ TEST_P (PluginStateRoundTrip, AWindowZoomPutIntoTheStateIsKeptWithEveryValue)
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginStateRoundTrip, testing::Values (HostTestSupport::vst3Bundle, HostTestSupport::lv2Bundle),
                           [] (const auto& info) { return std::string (info.param.format); });
+
+// A plug-in of the given format whose saved state is the given bytes; it counts the states it is given.
+class SavedStateStandIn : public RecordingInstance
+{
+public:
+    SavedStateStandIn (juce::String formatName, juce::MemoryBlock savedState)
+        : format (std::move (formatName)), state (std::move (savedState))
+    {
+    }
+
+    void getStateInformation (juce::MemoryBlock& block) override { block = state; }
+    void setStateInformation (const void*, int) override { ++restores; }
+    void fillInPluginDescription (juce::PluginDescription& description) const override
+    {
+        description.name = getName();
+        description.pluginFormatName = format;
+    }
+
+    int restores = 0;
+
+private:
+    juce::String format;
+    juce::MemoryBlock state;
+};
+
+// What the framework's VST3 host saves around a component's bytes; nothing inside when none are given.
+juce::MemoryBlock vst3HostState (const std::optional<juce::MemoryBlock>& component)
+{
+    juce::XmlElement xml ("VST3PluginState");
+    if (component)
+        xml.createNewChildElement ("IComponent")->addTextElement (component->toBase64Encoding());
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (xml, state);
+    return state;
+}
+
+// A Wexla blob of the version before the window's zoom was kept: 68 bytes, and as many as a plug-in
+// format's trailer after them makes.
+juce::MemoryBlock blobWithoutZoom (size_t trailerBytes = 0)
+{
+    juce::MemoryBlock blob;
+    wexla::StateFormat::append (blob, wexla::StateFormat::defaultValues(), 1.0f);
+    blob.setSize (wexla::StateFormat::windowZoomOffset);
+    const auto version = juce::ByteOrder::swapIfBigEndian (wexla::StateFormat::choicesVersion);
+    blob.copyFrom (&version, wexla::StateFormat::headerSize, sizeof (version));
+    blob.setSize (blob.getSize() + trailerBytes, true);
+    return blob;
+}
+
+juce::MemoryBlock text (const char* characters) { return juce::MemoryBlock (characters, std::strlen (characters)); }
+
+struct StateWithoutZoom
+{
+    const char* name;
+    const char* format;
+    juce::MemoryBlock state;
+};
+
+// The host tool's --zoom on a plug-in whose state has no zoom to put in: an error that says so, and
+// the plug-in's state left alone.
+class WindowZoomRefused : public testing::TestWithParam<StateWithoutZoom>
+{
+};
+
+TEST_P (WindowZoomRefused, ForAStateThatKeepsNone)
+{
+    SavedStateStandIn plugin (GetParam().format, GetParam().state);
+    try
+    {
+        PluginState::setWindowZoom (plugin, 1.5f);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const HostError& error)
+    {
+        EXPECT_TRUE (juce::String (error.what()).contains ("keeps no window zoom")) << error.what();
+    }
+    EXPECT_EQ (plugin.restores, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (States, WindowZoomRefused,
+                          testing::Values (StateWithoutZoom { "Vst3AnotherPlugInsBytes", "VST3", vst3HostState (text ("another plug-in's state")) },
+                                           StateWithoutZoom { "Vst3WexlaBlobWithoutZoom", "VST3", vst3HostState (blobWithoutZoom()) },
+                                           StateWithoutZoom { "Vst3WexlaBlobWithoutZoomAndATrailer", "VST3", vst3HostState (blobWithoutZoom (8)) },
+                                           StateWithoutZoom { "Vst3NoComponent", "VST3", vst3HostState (std::nullopt) },
+                                           StateWithoutZoom { "Vst3NotTheHostsDocument", "VST3", text ("<VST3PluginState/>") },
+                                           StateWithoutZoom { "Lv2NoStateString", "LV2", text ("a = <b> .") },
+                                           StateWithoutZoom { "Lv2WexlaBlobWithoutZoom", "LV2",
+                                                              text (("<https://wexla.org/plugins/wexla#StateString> \"" + blobWithoutZoom().toBase64Encoding() + "\" .").toRawUTF8()) }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 // The plug-in's own part of the VST3 state is its 72-byte blob; the wrapper appends a trailer.
 TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
