@@ -1,4 +1,4 @@
-# The test programs' own files (those under tests/) are compiled at -O1 in the optimised builds: at
+# The test programs' own files (those under tests/) are compiled at -O1 in the plain build: at
 # -O3 they took a quarter to a third longer to compile, and what they run fast is the engine, the
 # plug-in and the framework, which they link as built for the plug-in, at -O3. -O1 keeps __OPTIMIZE__
 # defined, so the files still take the shared precompiled headers built at -O3.
@@ -9,7 +9,9 @@
 set(WEXLA_TEST_FILES_KEPT_AT_O3 "${CMAKE_SOURCE_DIR}/tests/host/DecodedClickBank.cpp")
 
 function(wexla_compile_test_files_at_o1)
-    if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+    # Under AddressSanitizer, whose checks make unoptimised code slower still, the suite ran about as
+    # much longer as the build saved.
+    if(NOT CMAKE_BUILD_TYPE STREQUAL "Release" OR WEXLA_ASAN)
         return()
     endif()
     foreach(target IN LISTS ARGN)

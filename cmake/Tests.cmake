@@ -15,7 +15,7 @@ if(WEXLA_ENGINE_TESTS)
     target_include_directories(wexla_engine_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     target_link_libraries(wexla_engine_tests PRIVATE wexla_engine wexla_juce GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(wexla_engine_tests PRIVATE WEXLA_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-    gtest_discover_tests(wexla_engine_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS engine)
+    wexla_add_test_program(wexla_engine_tests LABEL engine)
 endif()
 
 # The processor and the editor, linked exactly as they ship in the plug-in.
@@ -30,7 +30,7 @@ if(WEXLA_PLUGIN_TESTS)
     find_package(X11 REQUIRED)
     target_link_libraries(wexla_plugin_tests PRIVATE X11::X11)
     target_compile_definitions(wexla_plugin_tests PRIVATE WEXLA_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-    gtest_discover_tests(wexla_plugin_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS plugin)
+    wexla_add_test_program(wexla_plugin_tests LABEL plugin)
 endif()
 
 # The leak check at exit survives a module's thread-local block in the layout the sanitizer runtime

@@ -10,6 +10,6 @@ if(WEXLA_WINDOWS_BUILD_DIR AND TARGET wexla-host)
         WEXLA_HOST_TOOL="$<TARGET_FILE:wexla-host>"
         WEXLA_VST3_BUNDLE="${CMAKE_BINARY_DIR}/Wexla_artefacts/$<CONFIG>/VST3/Wexla.vst3")
     add_dependencies(wexla_windows_tests Wexla_VST3 wexla-host)
-    gtest_discover_tests(wexla_windows_tests DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS windows TIMEOUT 900 ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/tools/host/test-home")
+    wexla_add_test_program(wexla_windows_tests LABEL windows TIMEOUT 900
+        ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/tools/host/test-home")
 endif()

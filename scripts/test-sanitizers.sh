@@ -40,13 +40,13 @@ with_display() {
     fi
 }
 
-same_bytes_as_gcc="^ArtworkFiles\.RegeneratingGivesTheCommittedBytes$"
+same_bytes_as_gcc="ArtworkFiles.RegeneratingGivesTheCommittedBytes"
 # Under ThreadSanitizer the LV2 editor, embedded by the framework's LV2 hosting in the host tool's
 # window, sometimes never shows in it: the picture stays the window's own background even ten
 # seconds later (two full runs in three on the day this was written). The VST3 picture, and the LV2
 # one in the plain and ASan builds, are taken every time; this one case is left out here until the
 # embedding is understood.
-lv2_picture_under_tsan="^Formats/HostToolShot\.SavesAPictureOfTheEditor/LV2( |$)"
+lv2_picture_under_tsan="Formats/HostToolShot.SavesAPictureOfTheEditor/LV2"
 # Under ThreadSanitizer the host tool's message thread, which takes the window's pointer motions, and
 # its audio thread both fall behind the clock (a few dozen of 700 blocks played late), so a drag's
 # crossings reach the plug-in in bursts: clicks of neighbouring ridges start too close together to be
@@ -54,7 +54,7 @@ lv2_picture_under_tsan="^Formats/HostToolShot\.SavesAPictureOfTheEditor/LV2( |$)
 # or merged some of their clicks, with no sanitizer report.
 # Clicks, presses and keys, each with room around it, pass; the drags are left out here and run in
 # the plain and ASan builds.
-window_drags_under_tsan="^Cases/PlayWindow\.PlaysTheClicksOfTheRidgesUnderThePointerAndTheKeys/drag"
+window_drags_under_tsan="Cases/PlayWindow.PlaysTheClicksOfTheRidgesUnderThePointerAndTheKeys/drag*"
 
 # Each step's wall time, for the CI log.
 timed() {
@@ -64,16 +64,21 @@ timed() {
     echo "== $what: $((SECONDS - start)) s"
 }
 
+# Each test program runs as four tests of a quarter of its cases each (cmake/TestPrograms.cmake): a
+# sanitizer build's process is slow to start and to set up. The cases left out above are left out
+# through GoogleTest's filter, which the programs read from the environment.
 build() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DWEXLA_BUILD_TESTS=ON -DWEXLA_MEASURING_TOOLS=OFF -DWEXLA_ARDOUR_TESTS=OFF "$@" > /dev/null
+    cmake -S . -B "$dir" -G Ninja -DWEXLA_BUILD_TESTS=ON -DWEXLA_MEASURING_TOOLS=OFF -DWEXLA_ARDOUR_TESTS=OFF \
+        -DWEXLA_TEST_SHARDS=4 "$@" > /dev/null
     cmake --build "$dir"
 }
 
 run_asan() {
     timed "ASan build" build build-asan -DWEXLA_TOOLS="host;clickgen;artwork" -DCMAKE_BUILD_TYPE=Release -DWEXLA_ASAN=ON -DWEXLA_FUZZ=ON
-    timed "ASan tests" with_display ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak)$" -E "$same_bytes_as_gcc"
+    timed "ASan tests" with_display env GTEST_FILTER="-$same_bytes_as_gcc" \
+        ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak)$"
     timed "ASan fuzzing" ctest --test-dir build-asan --output-on-failure -j2 -L "^fuzz$"
     timed "ASan soak" with_display ctest --test-dir build-asan --output-on-failure -L "^soak$"
 }
@@ -81,8 +86,8 @@ run_asan() {
 run_tsan() {
     timed "TSan build" build build-tsan -DWEXLA_TOOLS=host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DWEXLA_TSAN=ON
-    timed "TSan tests" with_display ctest --test-dir build-tsan --output-on-failure -j2 -LE "^soak$" \
-        -E "$lv2_picture_under_tsan|$window_drags_under_tsan"
+    timed "TSan tests" with_display env GTEST_FILTER="-$lv2_picture_under_tsan:$window_drags_under_tsan" \
+        ctest --test-dir build-tsan --output-on-failure -j2 -LE "^soak$"
     timed "TSan soak" with_display ctest --test-dir build-tsan --output-on-failure -L "^soak$"
 }
 
