@@ -77,29 +77,25 @@ TEST_P (HostToolFails, WithOneLineOnStandardErrorAndANonZeroStatus)
 const juce::String vst3 (WEXLA_VST3_BUNDLE);
 const juce::String lv2 (WEXLA_LV2_BUNDLE);
 
-std::vector<FailingRun> failingRuns()
-{
-    std::vector<FailingRun> runs { FailingRun { { "info", "@Missing.vst3" }, 1, "no such bundle" },
-                                   FailingRun { { "info", "@notes.txt" }, 1, "not a .vst3 or .lv2 bundle" },
-                                   FailingRun { { "info", "@Broken.vst3" }, 1, "does not load as a VST3 plug-in" },
-                                   FailingRun { { "info", "@Broken.lv2" }, 1, "Broken.lv2" },
-                                   FailingRun { { "info", "@Empty.lv2" }, 1, "declares no plug-in" },
-                                   FailingRun { { "render", vst3, "--midi", "@garbage.mid", "--out", "@o.wav" }, 1, "not a readable standard MIDI file" },
-                                   FailingRun { { "render", vst3, "--midi", "@none.mid", "--out", "@o.wav" }, 1, "no such MIDI file" },
-                                   FailingRun { { "render", vst3, "--gesture", "sweep", "--param", "Volume=1", "--out", "@o.wav" }, 1, "unknown parameter \"Volume\"" },
-                                   FailingRun { { "render", lv2, "--gesture", "sweep", "--param", "Volume=1", "--out", "@o.wav" }, 1, "unknown parameter \"Volume\"" },
-                                   FailingRun { { "render", vst3, "--gesture", "sweep", "--param", "Hold Note=on", "--out", "@o.wav" }, 1, "is not a number" },
-                                   FailingRun { { "render", vst3, "--gesture", "sweep", "--param", "Room Level=1.5", "--out", "@o.wav" }, 1, "outside its range" },
-                                   FailingRun { { "render", vst3, "--gesture", "sweep", "--param", "Stick=Oak", "--out", "@o.wav" }, 1, "none of its choices (Hardwood, Steel, Bamboo)" },
-                                   FailingRun { { "render", lv2, "--gesture", "sweep", "--param", "Pressure=5", "--out", "@o.wav" }, 1, "none of its choices" },
-                                   FailingRun { { "render", vst3, "--gesture", "sweep", "--state-in", "@none.state", "--out", "@o.wav" }, 1, "cannot read state file" },
-                                   FailingRun { { "render", vst3, "--gesture", "sweep", "--out", "@no/such/folder/o.wav" }, 1, "cannot write WAV file" },
-                                   FailingRun { { "render", vst3, "--gesture", "sweep", "--out", "@o.wav", "--bits", "12" }, 2, "--bits must be" },
-                                   FailingRun { { "bake", vst3 }, 2, "unknown command" } };
-    return runs;
-}
-
-INSTANTIATE_TEST_SUITE_P (Cases, HostToolFails, testing::ValuesIn (failingRuns()));
+INSTANTIATE_TEST_SUITE_P (
+    Cases, HostToolFails,
+    testing::Values (FailingRun { { "info", "@Missing.vst3" }, 1, "no such bundle" },
+                     FailingRun { { "info", "@notes.txt" }, 1, "not a .vst3 or .lv2 bundle" },
+                     FailingRun { { "info", "@Broken.vst3" }, 1, "does not load as a VST3 plug-in" },
+                     FailingRun { { "info", "@Broken.lv2" }, 1, "Broken.lv2" },
+                     FailingRun { { "info", "@Empty.lv2" }, 1, "declares no plug-in" },
+                     FailingRun { { "render", vst3, "--midi", "@garbage.mid", "--out", "@o.wav" }, 1, "not a readable standard MIDI file" },
+                     FailingRun { { "render", vst3, "--midi", "@none.mid", "--out", "@o.wav" }, 1, "no such MIDI file" },
+                     FailingRun { { "render", vst3, "--gesture", "sweep", "--param", "Volume=1", "--out", "@o.wav" }, 1, "unknown parameter \"Volume\"" },
+                     FailingRun { { "render", lv2, "--gesture", "sweep", "--param", "Volume=1", "--out", "@o.wav" }, 1, "unknown parameter \"Volume\"" },
+                     FailingRun { { "render", vst3, "--gesture", "sweep", "--param", "Hold Note=on", "--out", "@o.wav" }, 1, "is not a number" },
+                     FailingRun { { "render", vst3, "--gesture", "sweep", "--param", "Room Level=1.5", "--out", "@o.wav" }, 1, "outside its range" },
+                     FailingRun { { "render", vst3, "--gesture", "sweep", "--param", "Stick=Oak", "--out", "@o.wav" }, 1, "none of its choices (Hardwood, Steel, Bamboo)" },
+                     FailingRun { { "render", lv2, "--gesture", "sweep", "--param", "Pressure=5", "--out", "@o.wav" }, 1, "none of its choices" },
+                     FailingRun { { "render", vst3, "--gesture", "sweep", "--state-in", "@none.state", "--out", "@o.wav" }, 1, "cannot read state file" },
+                     FailingRun { { "render", vst3, "--gesture", "sweep", "--out", "@no/such/folder/o.wav" }, 1, "cannot write WAV file" },
+                     FailingRun { { "render", vst3, "--gesture", "sweep", "--out", "@o.wav", "--bits", "12" }, 2, "--bits must be" },
+                     FailingRun { { "bake", vst3 }, 2, "unknown command" }));
 
 struct WavCase
 {
