@@ -46,6 +46,7 @@ target_compile_definitions(Wexla PUBLIC
 target_link_libraries(Wexla
     PRIVATE
         WexlaResources
+        wexla_framework_base
         juce::juce_audio_utils
         juce::juce_dsp
     PUBLIC
