@@ -26,7 +26,7 @@ void BM_Compressor (benchmark::State& state)
         v = amplitude * (2.0f * random.nextFloat() - 1.0f);
 
     Compressor processor;
-    processor.prepare (48000.0f);
+    processor.prepare ({ 48000.0, 512 });
 
     juce::ScopedNoDenormals noDenormals;
     int block = 0;

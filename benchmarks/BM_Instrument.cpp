@@ -44,7 +44,7 @@ void BM_Instrument (benchmark::State& state)
     const auto blockSize = (int) state.range (1);
 
     auto instrument = std::make_unique<Instrument>();
-    instrument->prepare (rate, blockSize);
+    instrument->prepare ({ rate, blockSize });
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -55,7 +55,7 @@ void BM_Instrument (benchmark::State& state)
     {
         midi.clear();
         addSceneMidi (scene, midi, clock, blockSize);
-        instrument->process (midi, buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
+        instrument->process (midi, { buffer.getWritePointer (0), buffer.getWritePointer (1) }, blockSize);
         clock += blockSize;
     };
 

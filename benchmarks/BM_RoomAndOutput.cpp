@@ -216,7 +216,8 @@ void BM_RoomAndOutput (benchmark::State& state)
     const auto blockSize = (int) state.range (0);
     const auto& wav = roomResponseWav();
     RoomAndOutput stage (wav.getData(), wav.getSize());
-    stage.prepare (rate, blockSize, 0.5f, 0.5f);
+    stage.prepare ({ rate, blockSize });
+    stage.startLevelsAt (0.5f, 0.5f);
 
     runRoomStage (state, stage, [&] (float* left, float* right, int n)
     {
@@ -257,7 +258,8 @@ void BM_RoomInstances (benchmark::State& state)
         if (current)
         {
             auto stage = std::make_shared<RoomAndOutput> (wav.getData(), wav.getSize());
-            stage->prepare (rate, 256, 0.5f, 0.5f);
+            stage->prepare ({ rate, 256 });
+            stage->startLevelsAt (0.5f, 0.5f);
             room = stage;
         }
         else

@@ -13,6 +13,8 @@ if(WEXLA_ARDOUR_TEST_SOURCES)
         WEXLA_ARDOUR_SCRIPTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/ardour/lua"
         WEXLA_ARDOUR_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/ardour-scratch")
     add_dependencies(wexla_ardour_tests Wexla_VST3 Wexla_LV2)
+    # Its ctest tests are the formats' sessions below, not one per case.
+    wexla_declare_program(wexla_ardour_tests TEST)
 
     # Each format's round (scan, new session, two exports, reload) runs once for all its checks.
     foreach(format VST3 LV2)

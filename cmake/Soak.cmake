@@ -5,6 +5,7 @@ file(GLOB WEXLA_SOAK_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test
 if(WEXLA_SOAK_SOURCES AND TARGET wexla_host_lib)
     add_executable(wexla_soak ${WEXLA_SOAK_SOURCES} ${WEXLA_TEST_SUPPORT})
     target_include_directories(wexla_soak PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    wexla_declare_program(wexla_soak)
     target_link_libraries(wexla_soak PRIVATE wexla_host_lib ${CMAKE_DL_LIBS})
     set_target_properties(wexla_soak PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
     add_dependencies(wexla_soak Wexla_VST3)

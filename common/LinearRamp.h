@@ -4,16 +4,11 @@
 
 namespace wexla
 {
-// A linear ramp of single-precision values. setTarget starts a ramp of rampLength samples towards a
-// new value; next() advances it by one sample. The owner sets rampLength before starting a ramp.
-struct LinearRamp
+// A linear ramp of single-precision values. setTarget starts a ramp of the ramp length towards a new
+// value; next() advances it by one sample. The owner sets the ramp length before starting a ramp.
+class LinearRamp
 {
-    float currentValue = 0.0f;
-    float target = 0.0f;
-    float step = 0.0f;
-    int32_t countdown = 0;
-    int32_t rampLength = 0;
-
+public:
     // Starts a ramp towards v unless v already is the target, in which case a ramp under way goes on.
     void setTarget (float v) noexcept
     {
@@ -50,5 +45,27 @@ struct LinearRamp
         countdown = 0;
         rampLength = length;
     }
+
+    // Stands at v at once, as if a ramp there had just ended; the ramp length stays.
+    void jumpTo (float v) noexcept
+    {
+        currentValue = target = v;
+        step = 0.0f;
+        countdown = 0;
+    }
+
+    void setRampLength (int32_t length) noexcept { rampLength = length; }
+
+    float getCurrentValue() const noexcept { return currentValue; }
+    float getTarget() const noexcept { return target; }
+    bool isRamping() const noexcept { return countdown > 0; }
+    int32_t getRemainingSamples() const noexcept { return countdown; }
+
+private:
+    float currentValue = 0.0f;
+    float target = 0.0f;
+    float step = 0.0f;
+    int32_t countdown = 0;
+    int32_t rampLength = 0;
 };
 } // namespace wexla

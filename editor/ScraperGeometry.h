@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "../engine/ClickBankLayout.h"
+
 namespace wexla
 {
 
@@ -13,7 +15,7 @@ namespace wexla
     `s` runs along its axis from 0 (lower end) to 1 (upper end). The ridges lie across its upper side. */
 struct ScraperGeometry
 {
-    static constexpr int ridgeCount = 36;
+    static constexpr int ridgeCount = ClickBankLayout::numRidges;
     static constexpr int frameCount = 34;
 
     /** Where the scraper view sits in the window (it runs off the bottom edge). */

@@ -41,6 +41,13 @@ struct BandCompressor
     // Recomputes the rate-dependent coefficients; filter and envelope states carry on.
     void setSampleRate (int32_t rate) noexcept;
 
+    // Forgets the sound so far: the filter and the envelope start from silence.
+    void clear() noexcept
+    {
+        x1 = x2 = y1 = y2 = 0.0f;
+        envelope = 0.0f;
+    }
+
     // Changes the curve; the make-up gain follows at once.
     void setThresholdAndRatio (float threshold, float ratio) noexcept;
 

@@ -42,14 +42,14 @@ Compressor::Compressor()
     for (auto& crossover : crossovers)
         crossover.setSampleRate (initialRate);
 
-    compression.target = 1.0f;
-    compression.snap (compressionRampLength);
+    compression.jumpTo (1.0f);
+    compression.setRampLength (compressionRampLength);
     updateBandSettings (1.0f);
 }
 
-void Compressor::prepare (float rate) noexcept
+void Compressor::prepare (const ProcessSpec& spec) noexcept
 {
-    rate = (float) safeSampleRate (rate);
+    const auto rate = (float) safeSampleRate ((float) spec.sampleRate);
 
     if (std::abs (rate - sampleRate) > 1.0f)
     {
@@ -66,11 +66,22 @@ void Compressor::prepare (float rate) noexcept
     resting = false;
 }
 
+void Compressor::reset() noexcept
+{
+    for (auto& crossover : crossovers)
+        crossover.clear();
+    for (auto& stage : stages)
+        stage.clear();
+
+    compression.snap (compressionRampLength);
+    updateBandSettings (compression.getCurrentValue());
+    resting = false;
+}
+
 void Compressor::setCompression (float v) noexcept
 {
-    compression.rampLength = compressionRampLength;
     compression.setTarget (0.2f + 0.8f * v);
-    updateBandSettings (compression.currentValue);
+    updateBandSettings (compression.getCurrentValue());
 }
 
 void Compressor::updateBandSettings (float amount) noexcept
@@ -115,7 +126,7 @@ void Compressor::processSample (float& left, float& right) noexcept
     right = sumR * postMaster;
 }
 
-void Compressor::processBlock (float* left, float* right, int numSamples) noexcept
+void Compressor::process (float* left, float* right, int numSamples) noexcept
 {
     // Only +0.0 counts as silence: it is what an empty mix holds, and the only input proven to repeat.
     const auto silent = [] (float v) noexcept
@@ -129,7 +140,7 @@ void Compressor::processBlock (float* left, float* right, int numSamples) noexce
 
     // Resting with the amount standing still: whole runs of silence take the constant, eight samples
     // at a time, tested and filled in loops the compiler vectorises.
-    if (resting && compression.countdown == 0)
+    if (resting && ! compression.isRamping())
     {
         constexpr int run = 8;
         for (; i + run <= numSamples; i += run)
@@ -150,7 +161,7 @@ void Compressor::processBlock (float* left, float* right, int numSamples) noexce
 
     for (; i < numSamples; ++i)
     {
-        const bool still = silent (left[i]) && silent (right[i]) && compression.countdown == 0;
+        const bool still = silent (left[i]) && silent (right[i]) && ! compression.isRamping();
 
         if (resting && still)
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../common/LinearRamp.h"
+#include "../common/ProcessSpec.h"
 #include "BandCompressor.h"
 #include "Crossover.h"
 
@@ -27,7 +28,10 @@ public:
 
     // Re-initialises filters and stages only when the rate moves by more than 1 Hz; snaps the
     // compression amount to its target in any case. The rate is first made safe (EffectLimits.h).
-    void prepare (float rate) noexcept;
+    void prepare (const ProcessSpec& spec) noexcept;
+
+    // Forgets the sound so far (filters and envelopes from silence) and snaps the amount to its target.
+    void reset() noexcept;
 
     // Once per block: v is the "Compression" value, 0 to 1 (the instrument's Parameters keep it there).
     void setCompression (float v) noexcept;
@@ -40,7 +44,7 @@ public:
     // processSample for every sample of a block, in place. On silent input the stages settle into a
     // fixed point; from then on their output is a constant, and it is given without computing it
     // until sound (or a change of the amount) returns. The output is the same to the bit.
-    void processBlock (float* left, float* right, int numSamples) noexcept;
+    void process (float* left, float* right, int numSamples) noexcept;
 
     // On by default; off, every sample is computed (for comparing the two).
     void setRestAllowed (bool allowed) noexcept { restAllowed = allowed; resting = resting && allowed; }
@@ -49,7 +53,7 @@ public:
     bool isResting() const noexcept { return resting; }
 
     // True when a block of silence would give restingOutput() for every sample and change nothing.
-    bool restsThroughSilence() const noexcept { return resting && compression.countdown == 0; }
+    bool restsThroughSilence() const noexcept { return resting && ! compression.isRamping(); }
     float restingOutput (int channel) const noexcept { return channel == 0 ? restingLeft : restingRight; }
 
     float getSampleRate() const noexcept { return sampleRate; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "EffectLimits.h"
+#include "RoomResponse.h"
 
 namespace wexla
 {
@@ -16,16 +17,27 @@ namespace
 }
 
 RoomAndOutput::RoomAndOutput (const void* impulseResponseWav, size_t numBytes)
-    : responseWav (impulseResponseWav), responseBytes (numBytes)
+    : responseWav (impulseResponseWav), responseBytes (numBytes),
+      ringSeconds (RoomResponse::ringSeconds (impulseResponseWav, numBytes))
 {
     roomBuffers.clear();
 }
 
-void RoomAndOutput::prepare (double rate, int maximumBlockSize, float outputLevel, float roomLevel)
+void RoomAndOutput::prepare (const ProcessSpec& spec)
 {
-    convolution.prepare (ConvolutionKernel::forRoom (responseWav, responseBytes, safeSampleRate (rate),
-                                                     std::clamp (maximumBlockSize, 1, maxBlockSize)));
+    convolution.prepare (ConvolutionKernel::forRoom (responseWav, responseBytes, safeSampleRate (spec.sampleRate),
+                                                     std::clamp (spec.maximumBlockSize, 1, maxBlockSize)));
+}
 
+void RoomAndOutput::reset() noexcept
+{
+    convolution.reset();
+    outputGain.snap (preparedRampLength);
+    roomGain.snap (preparedRampLength);
+}
+
+void RoomAndOutput::startLevelsAt (float outputLevel, float roomLevel) noexcept
+{
     outputGain.setTarget (outputGainFor (outputLevel));
     outputGain.snap (preparedRampLength);
     roomGain.setTarget (roomGainFor (roomLevel));
@@ -36,9 +48,9 @@ void RoomAndOutput::setBlockParameters (int numSamples, float outputLevel, float
 {
     const auto length = std::max (numSamples, 0);
 
-    outputGain.rampLength = length;
+    outputGain.setRampLength (length);
     outputGain.setTarget (outputGainFor (outputLevel));
-    roomGain.rampLength = length;
+    roomGain.setRampLength (length);
     roomGain.setTarget (roomGainFor (roomLevel));
 }
 
@@ -58,10 +70,10 @@ void RoomAndOutput::process (float* outLeft, float* outRight, int numSamples) no
     convolution.process (roomLeft, roomRight, n);
 
     // Levels that stand still make the same products with constants, in a loop the compiler vectorises.
-    if (roomGain.countdown <= 0 && outputGain.countdown <= 0)
+    if (! roomGain.isRamping() && ! outputGain.isRamping())
     {
-        const auto r = roomGain.target;
-        const auto g = outputGain.target;
+        const auto r = roomGain.getTarget();
+        const auto g = outputGain.getTarget();
         for (int i = 0; i < n; ++i)
         {
             outLeft[i] = (outLeft[i] + roomLeft[i] * r) * g;
@@ -81,7 +93,7 @@ void RoomAndOutput::process (float* outLeft, float* outRight, int numSamples) no
 
 bool RoomAndOutput::isAsleep() const noexcept
 {
-    return convolution.isSleeping() && roomGain.countdown <= 0 && outputGain.countdown <= 0;
+    return convolution.isSleeping() && ! roomGain.isRamping() && ! outputGain.isRamping();
 }
 
 void RoomAndOutput::processSilence (float* outLeft, float* outRight, int numSamples, float dryLeft, float dryRight) noexcept
@@ -90,8 +102,8 @@ void RoomAndOutput::processSilence (float* outLeft, float* outRight, int numSamp
     convolution.skipSilence (n);
 
     // The sleeping convolution gives +0, and the products are those of process().
-    const auto r = roomGain.target;
-    const auto g = outputGain.target;
+    const auto r = roomGain.getTarget();
+    const auto g = outputGain.getTarget();
     std::fill_n (outLeft, n, (dryLeft + 0.0f * r) * g);
     std::fill_n (outRight, n, (dryRight + 0.0f * r) * g);
 }

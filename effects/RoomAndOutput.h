@@ -4,6 +4,7 @@
 
 #include "../common/BlockSize.h"
 #include "../common/LinearRamp.h"
+#include "../common/ProcessSpec.h"
 #include "PartitionedConvolver.h"
 
 namespace wexla
@@ -21,7 +22,13 @@ public:
     // Message thread or audio thread while stopped: takes the response for the rate and block size from
     // the process's kernels (ConvolutionKernel::forRoom), building it if no other room has, and
     // allocates this room's convolution state.
-    void prepare (double rate, int maximumBlockSize, float outputLevel, float roomLevel);
+    void prepare (const ProcessSpec& spec);
+
+    // Forgets the room's tail and stands the levels at their targets.
+    void reset() noexcept;
+
+    // Stands both levels at these values at once, without a ramp (after prepare()).
+    void startLevelsAt (float outputLevel, float roomLevel) noexcept;
 
     // Once per block, before process(): a changed level ramps over exactly numSamples samples. Levels
     // are 0 to 1, as the instrument's Parameters keep them, here and in prepare().
@@ -43,12 +50,16 @@ public:
     // dry sample equal to dryLeft and dryRight: the output is two constants.
     void processSilence (float* outLeft, float* outRight, int numSamples, float dryLeft, float dryRight) noexcept;
 
+    // How long the room rings after a click (RoomResponse::ringSeconds), measured when it is made.
+    double getRingSeconds() const noexcept { return ringSeconds; }
+
     // True while the room's input has been silent long enough that the convolution rests.
     bool isConvolutionSleeping() const noexcept { return convolution.isSleeping(); }
 
 private:
     const void* responseWav;
     size_t responseBytes;
+    double ringSeconds = 0.0;
     PartitionedConvolver convolution;
     juce::AudioBuffer<float> roomBuffers { 2, maxBlockSize };
     LinearRamp outputGain, roomGain;

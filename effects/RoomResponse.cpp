@@ -82,4 +82,31 @@ juce::AudioBuffer<float> RoomResponse::load (const void* wavData, size_t numByte
 
     return result;
 }
+
+double RoomResponse::ringSeconds (const void* wavData, size_t numBytes)
+{
+    constexpr double rate = 44100.0;
+    const auto response = load (wavData, numBytes, rate);
+
+    float peak = 0.0f;
+    for (int channel = 0; channel < response.getNumChannels(); ++channel)
+        peak = std::max (peak, response.getMagnitude (channel, 0, response.getNumSamples()));
+
+    const auto floor = peak * 0.001f; // -60 dB
+    int end = 0;
+    for (int channel = 0; channel < response.getNumChannels(); ++channel)
+    {
+        const auto* samples = response.getReadPointer (channel);
+        for (int i = response.getNumSamples(); i > end; --i)
+        {
+            if (std::abs (samples[i - 1]) > floor)
+            {
+                end = i;
+                break;
+            }
+        }
+    }
+
+    return end / rate;
+}
 } // namespace wexla

@@ -14,5 +14,9 @@ namespace RoomResponse
 {
 // Empty (no channels) when the bytes are not a readable audio file.
 juce::AudioBuffer<float> load (const void* wavData, size_t numBytes, double sampleRate);
+
+// How long the response rings, in seconds: up to its last sample within 60 dB of its peak. 0 for bytes
+// that are no audio file.
+double ringSeconds (const void* wavData, size_t numBytes);
 }
 } // namespace wexla

@@ -8,7 +8,8 @@ class ClickPlayer
 public:
     virtual ~ClickPlayer() = default;
 
-    // Starts slot's click of instrument at sampleOffset within the current block.
-    virtual void triggerClick (int instrument, int slot, int sampleOffset) = 0;
+    // Starts a take of the click in slot of program (ClickBankLayout) at sampleOffset within the
+    // current block.
+    virtual void triggerClick (int program, int slot, int sampleOffset) = 0;
 };
 } // namespace wexla

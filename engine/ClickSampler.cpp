@@ -15,59 +15,45 @@ constexpr float highestRate = 4.0e6f;
 } // namespace
 
 //==============================================================================
-void SamplerVoice::renderInto (float* mix, int numSamples) noexcept
+void SamplerVoice::start (const Click& take, int sampleOffset, float newRate, float newGain) noexcept
+{
+    click = &take;
+    position = 0.0;
+    gain = newGain;
+    rate = newRate;
+    decoder.reset (take.entry, take.entrySize);
+    restartChunks (0);
+    delay = std::max (sampleOffset, 0);
+    active = true;
+}
+
+void SamplerVoice::renderInto (float* left, float* right, int numSamples) noexcept
 {
     if (! active)
         return;
 
     // Silence before the start adds nothing to the mix.
-    int i = std::min (std::max (delay, 0), numSamples);
+    const int i = std::min (delay, numSamples);
     delay -= i;
 
-    if (sample->encoded && sample->numChannels == 1)
-        return renderEncodedInto<1> (mix, i, numSamples);
-    if (sample->encoded && sample->numChannels == 2)
-        return renderEncodedInto<2> (mix, i, numSamples);
-
-    const bool mono = sample->numChannels == 1;
-
-    for (; i < numSamples; ++i)
-    {
-        if (hasEnded())
-        {
-            finish();
-            return;
-        }
-
-        float out[2] = { 0.0f, 0.0f };
-        if (sample->encoded)
-            renderEncoded (out);
-        else
-            renderPlain (out);
-
-        if (mono)
-            out[1] = out[0];
-
-        mix[2 * i] += out[0] * gain;
-        mix[2 * i + 1] += out[1] * gain;
-
-        if (hasEnded())
-        {
-            finish();
-            return;
-        }
-    }
+    if (click->numChannels == 2)
+        renderEncodedInto<2> (left, right, i, numSamples);
+    else
+        renderEncodedInto<1> (left, right, i, numSamples);
 }
 
 template <int channels>
-void SamplerVoice::renderEncodedInto (float* mix, int i, int numSamples) noexcept
+void SamplerVoice::renderEncodedInto (float* left, float* right, int i, int numSamples) noexcept
 {
-    // renderEncoded and the finishing rule of the generic loop, in pieces: a scalar pass steps the read
-    // position and gathers the two frames around it, then a pass the compiler can vectorise applies
-    // the same operations as renderEncoded, so every sample comes out to the bit as it would there.
+    // In pieces: a scalar pass steps the read position and gathers the two frames around it, then a
+    // pass the compiler can vectorise interpolates them and applies the envelope, which falls from 1
+    // at the start to 0 at the end. The voice sounds the recording one frame late: output n of a
+    // voice started at offset 0 is the recording interpolated at (n + 1) * rate - 1, silence before
+    // frame 0. The envelope is divided, not multiplied by a reciprocal: the compressor would carry
+    // the changed rounding into audible differences.
     constexpr int pieceLength = 64;
-    const auto end = (double) sample->numFrames - 2.0;
-    const auto length = (float) sample->numFrames;
+    const auto end = (double) click->numFrames - 2.0;
+    const auto length = (float) click->numFrames;
     const auto step = rate;
     const auto voiceGain = gain;
     auto pos = position;
@@ -107,15 +93,16 @@ void SamplerVoice::renderEncodedInto (float* mix, int i, int numSamples) noexcep
         for (int k = 0; k < n; ++k)
             envelopes[k] = std::max (1.0f - (float) positions[k] / length, 0.0f);
 
-        auto* out = mix + 2 * i;
+        auto* outLeft = left + i;
+        auto* outRight = right + i;
         for (int k = 0; k < n; ++k)
         {
             const auto t = (float) (positions[k] - frames[k]);
             const auto g = envelopes[k];
-            const auto left = (newest[0][k] * t + previous[0][k] * (1.0f - t)) * g;
-            const auto right = channels == 2 ? (newest[1][k] * t + previous[1][k] * (1.0f - t)) * g : left;
-            out[2 * k] += left * voiceGain;
-            out[2 * k + 1] += right * voiceGain;
+            const auto l = (newest[0][k] * t + previous[0][k] * (1.0f - t)) * g;
+            const auto r = channels == 2 ? (newest[1][k] * t + previous[1][k] * (1.0f - t)) * g : l;
+            outLeft[k] += l * voiceGain;
+            outRight[k] += r * voiceGain;
         }
 
         i += n;
@@ -149,45 +136,6 @@ const float* SamplerVoice::decodedFrame (int frame) noexcept
     return chunk[frame - chunkStart + 1];
 }
 
-float SamplerVoice::envelope() const noexcept
-{
-    // Falls from 1 at the start to 0 at the end; positions never fall below 0. Divided, not multiplied
-    // by a reciprocal: the compressor would carry the changed rounding into audible differences. A step
-    // past the end would make the envelope negative.
-    return std::max (1.0f - (float) position / (float) sample->numFrames, 0.0f);
-}
-
-void SamplerVoice::renderEncoded (float out[2]) noexcept
-{
-    position += rate;
-    const auto p = (float) position;
-    const auto f = (int) std::floor (p);
-
-    const auto* newest = decodedFrame (f);
-    const auto* previous = newest - 2;
-
-    const auto g = envelope();
-    const auto t = (float) (position - f);
-    for (int c = 0; c < std::min (sample->numChannels, 2); ++c)
-        out[c] = (newest[c] * t + previous[c] * (1.0f - t)) * g;
-}
-
-void SamplerVoice::renderPlain (float out[2]) noexcept
-{
-    const auto p = (float) position;
-    const auto f = (int) std::floor (p);
-    const auto t = (float) (position - f);
-    const auto channels = sample->numChannels;
-
-    for (int c = 0; c < std::min (channels, 2); ++c)
-    {
-        out[c] = (float) sample->pcm[(f + 1) * channels + c] / 32767.0f * t
-               + (float) sample->pcm[f * channels + c] / 32767.0f * (1.0f - t);
-    }
-
-    position += rate;
-}
-
 void SamplerVoice::finish() noexcept
 {
     active = false;
@@ -197,145 +145,90 @@ void SamplerVoice::finish() noexcept
 
 //==============================================================================
 ClickSampler::ClickSampler()
-    : mixBuffer (new float[(size_t) maxBlockSize * 2])
 {
-    ownedSamples.reserve (1024);
+    ownedTakes.reserve ((size_t) (ClickBankLayout::numSticks * ClickBankLayout::numPressures * ClickBankLayout::numRidges));
 }
 
 ClickSampler::~ClickSampler() = default;
 
-void ClickSampler::triggerClick (int instrument, int slot, int sampleOffset)
+void ClickSampler::prepare (const ProcessSpec& spec) noexcept
 {
-    startVoice (instrument, slot, sampleOffset, selectVariant (instrument, slot));
+    const auto rate = (float) spec.sampleRate;
+    sampleRate = std::isfinite (rate) ? std::clamp (rate, lowestRate, highestRate) : recordingRate;
+    reset();
 }
 
-Click* ClickSampler::selectVariant (int instrument, int slot) noexcept
+void ClickSampler::reset() noexcept
 {
-    if (instrument < 0 || instrument >= numInstruments || slot < 0 || slot >= SamplerInstrument::numSlots)
-        return nullptr;
-
-    auto& inst = instruments[(size_t) instrument];
-    const auto n = inst.counts[slot];
-    if (n <= 0)
-        return nullptr;
-
-    int32_t v;
-    switch (inst.selectionMode)
+    voiceListHead = voiceListTail = nullptr;
+    for (auto& voice : voices)
     {
-        case InOrder:
-            v = (inst.lastVariant[slot] + 1) % n;
-            break;
-
-        case SharedCounter:
-        {
-            auto c = inst.selectionCounter;
-            if (c >= n)
-                c = 0;
-            v = c % n;
-            inst.selectionCounter = c + 1;
-            break;
-        }
-
-        default:
-        {
-            const auto r = random.next() % n;
-            v = r == inst.lastVariant[slot] ? (inst.lastVariant[slot] + 1) % n : r;
-            break;
-        }
+        voice.stop();
+        voice.next = nullptr;
     }
-
-    inst.lastVariant[slot] = v;
-    return inst.clicks[(size_t) slot][(size_t) v];
 }
 
-bool ClickSampler::addSample (int instrument, int slot, std::unique_ptr<Click> sample)
+bool ClickSampler::addTake (int program, int slot, std::unique_ptr<Click> take)
 {
-    if (sample == nullptr || instrument < 0 || instrument >= numInstruments
-        || slot < 0 || slot >= SamplerInstrument::numSlots)
+    if (take == nullptr || program < 0 || program >= numPrograms || slot < 0 || slot >= numSlots)
         return false;
 
-    auto& inst = instruments[(size_t) instrument];
-    if (inst.counts[slot] >= SamplerInstrument::maxVariants)
+    auto& p = programs[(size_t) program];
+    auto& count = p.counts[(size_t) slot];
+    if (count >= ClickBankLayout::maxTakes)
         return false;
 
-    if (inst.clicks.empty())
-        inst.clicks.resize (SamplerInstrument::numSlots);
-
-    inst.clicks[(size_t) slot].push_back (sample.get());
-    ++inst.counts[slot];
-    ownedSamples.push_back (std::move (sample));
+    p.takes[(size_t) slot][(size_t) count++] = take.get();
+    ownedTakes.push_back (std::move (take));
     return true;
 }
 
-SamplerVoice& ClickSampler::findVoice() noexcept
+int ClickSampler::getNumTakes (int program, int slot) const noexcept
 {
-    // The first free voice from the cursor on; with all busy, the one started most recently.
-    int taken = (voiceCursor + numVoices - 1) % numVoices;
-    for (int i = 0; i < numVoices; ++i)
-    {
-        const auto index = (voiceCursor + i) % numVoices;
-        if (! voices[(size_t) index].active)
-        {
-            taken = index;
-            break;
-        }
-    }
-
-    voiceCursor = (taken + 1) % numVoices;
-    return voices[(size_t) taken];
+    if (program < 0 || program >= numPrograms || slot < 0 || slot >= numSlots)
+        return 0;
+    return programs[(size_t) program].counts[(size_t) slot];
 }
 
-void ClickSampler::startVoice (int instrument, int slot, int sampleOffset, Click* sample)
+const Click* ClickSampler::selectTake (int program, int slot) noexcept
 {
+    if (program < 0 || program >= numPrograms || slot < 0 || slot >= numSlots)
+        return nullptr;
+
+    auto& p = programs[(size_t) program];
+    const auto n = p.counts[(size_t) slot];
+    if (n <= 0)
+        return nullptr;
+
+    // The unseeded C library's sequence, one draw a pick even with a single take; a draw that would
+    // repeat the last take moves on to the next.
+    auto& last = p.lastTake[(size_t) slot];
+    const auto r = random.next() % n;
+    last = r == last ? (last + 1) % n : r;
+    return p.takes[(size_t) slot][(size_t) last];
+}
+
+void ClickSampler::triggerClick (int program, int slot, int sampleOffset)
+{
+    // The voice search comes first: its cursor moves even when the slot turns out to be empty.
     auto& voice = findVoice();
+    if (const auto* take = selectTake (program, slot))
+        start (voice, *take, sampleOffset);
+}
 
-    if (sample == nullptr)
-        sample = selectVariant (instrument, slot);
+void ClickSampler::play (const Click& take, int sampleOffset) noexcept
+{
+    start (findVoice(), take, sampleOffset);
+}
 
-    // Records of more than two channels do not fit the voice's frame; out-of-range instruments have no tables.
-    if (sample == nullptr || sample->numChannels < 0 || sample->numChannels > 2
-        || (sample->encoded ? sample->entry == nullptr || sample->entry[14] > 2 : sample->pcm == nullptr)
-        || instrument < 0 || instrument >= numInstruments)
+void ClickSampler::start (SamplerVoice& voice, const Click& take, int sampleOffset) noexcept
+{
+    // Takes of more than two channels do not fit the voice's frame.
+    if (take.entry == nullptr || take.numChannels < 1 || take.numChannels > 2)
         return;
 
-    const bool wasListed = voice.active;
-
-    voice.sample = sample;
-    voice.instrument = instrument;
-    voice.position = 0.0;
-    voice.framesDecoded = 0;
-    voice.gain = voiceGain;
-
-    if (sample->encoded)
-    {
-        voice.decoder.reset (sample->entry, sample->entrySize);
-        voice.restartChunks (0);
-
-        if (sampleOffset < 0)
-        {
-            // Start part-way in: the click sounds at once, -offset frames into the recording.
-            const auto skip = std::min<int64_t> (-(int64_t) sampleOffset,
-                                                 (int64_t) sample->numFrames - voice.decoder.getFrameIndex());
-            if (skip > 0)
-                voice.decoder.skipFrames ((int) skip);
-
-            const auto into = (int32_t) std::min<int64_t> (-(int64_t) sampleOffset, INT32_MAX);
-            voice.position = into;
-            voice.restartChunks (into);
-            voice.delay = 0;
-        }
-        else
-        {
-            voice.delay = sampleOffset;
-        }
-    }
-    else
-    {
-        voice.delay = sampleOffset;
-    }
-
-    voice.rate = recordingRate / sampleRate;
-    voice.active = true;
+    const bool wasListed = voice.isActive();
+    voice.start (take, sampleOffset, recordingRate / sampleRate, voiceGain);
 
     // A voice taken over while busy is still listed; it moves to the end unless it is there already.
     if (wasListed)
@@ -346,6 +239,24 @@ void ClickSampler::startVoice (int instrument, int slot, int sampleOffset, Click
     }
 
     appendToList (voice);
+}
+
+SamplerVoice& ClickSampler::findVoice() noexcept
+{
+    // The first free voice from the cursor on; with all busy, the one started most recently.
+    int taken = (voiceCursor + numVoices - 1) % numVoices;
+    for (int i = 0; i < numVoices; ++i)
+    {
+        const auto index = (voiceCursor + i) % numVoices;
+        if (! voices[(size_t) index].isActive())
+        {
+            taken = index;
+            break;
+        }
+    }
+
+    voiceCursor = (taken + 1) % numVoices;
+    return voices[(size_t) taken];
 }
 
 void ClickSampler::appendToList (SamplerVoice& voice) noexcept
@@ -374,21 +285,17 @@ void ClickSampler::unlink (SamplerVoice& voice) noexcept
     }
 }
 
-void ClickSampler::renderBlock (int numSamples) noexcept
+void ClickSampler::process (float* left, float* right, int numSamples) noexcept
 {
     numSamples = std::clamp (numSamples, 0, maxBlockSize);
-    std::fill_n (mixBuffer.get(), 2 * numSamples, 0.0f);
+    std::fill_n (left, numSamples, 0.0f);
+    std::fill_n (right, numSamples, 0.0f);
 
-    auto* const head = voiceListHead;
-    if (numSamples == 0 || head == nullptr)
-        return;
+    // Voice by voice in list order: every sample sums the voices in the order they started.
+    for (auto* voice = voiceListHead; voice != nullptr; voice = voice->next)
+        voice->renderInto (left, right, numSamples);
 
-    // Voice by voice in list order: every mix sample sums the voices in the same order as a
-    // sample-by-sample loop would, so the result is the same to the bit.
-    for (auto* voice = head; voice != nullptr; voice = voice->next)
-    {
-        voice->renderInto (mixBuffer.get(), numSamples);
-    }
+    removeFinishedVoices();
 }
 
 void ClickSampler::removeFinishedVoices() noexcept
@@ -399,7 +306,7 @@ void ClickSampler::removeFinishedVoices() noexcept
     while (voice != nullptr)
     {
         auto* const next = voice->next;
-        if (! voice->active)
+        if (! voice->isActive())
         {
             (previous != nullptr ? previous->next : voiceListHead) = next;
             voice->next = nullptr;
@@ -414,18 +321,26 @@ void ClickSampler::removeFinishedVoices() noexcept
     voiceListTail = previous;
 }
 
-void ClickSampler::stopAllVoices() noexcept
+const Click* ClickSampler::getTake (int program, int slot, int take) const noexcept
 {
-    voiceListHead = voiceListTail = nullptr;
-    for (auto& voice : voices)
-    {
-        voice.active = false;
-        voice.next = nullptr;
-    }
+    if (take < 0 || take >= getNumTakes (program, slot))
+        return nullptr;
+    return programs[(size_t) program].takes[(size_t) slot][(size_t) take];
 }
 
-void ClickSampler::setSampleRate (float newRate) noexcept
+double ClickSampler::getLongestTakeSeconds() const noexcept
 {
-    sampleRate = std::isfinite (newRate) ? std::clamp (newRate, lowestRate, highestRate) : recordingRate;
+    int32_t longest = 0;
+    for (const auto& take : ownedTakes)
+        longest = std::max (longest, take->numFrames);
+    return longest / (double) recordingRate;
+}
+
+int ClickSampler::getNumSoundingVoices() const noexcept
+{
+    int count = 0;
+    for (auto* voice = voiceListHead; voice != nullptr; voice = voice->next)
+        count += voice->isActive() ? 1 : 0;
+    return count;
 }
 } // namespace wexla

@@ -5,47 +5,44 @@
 #include <memory>
 #include <vector>
 
-#include "../common/BlockSize.h"
+#include "../common/ProcessSpec.h"
 #include "Click.h"
+#include "ClickBankLayout.h"
 #include "ClickPlayer.h"
 #include "ClickStreamDecoder.h"
 #include "UnseededRand.h"
 
 namespace wexla
 {
-// How a variant of a slot is picked. Every value other than InOrder and SharedCounter behaves as Random.
-enum SelectionMode : int32_t
+// One voice of the pool: plays one take once, resampled to the host rate under a falling envelope.
+class SamplerVoice
 {
-    InOrder = 0,
-    Random = 1,
-    SharedCounter = 2
-};
-
-// One of the sampler's 128 instruments: 128 slots of up to 40 interchangeable recordings.
-struct SamplerInstrument
-{
-    static constexpr int numSlots = 128;
-    static constexpr int maxVariants = 40;
-
-    int32_t selectionCounter = 0;
-    int32_t selectionMode = Random;
-    int32_t lastVariant[numSlots] {};
-    // The variants of each slot: empty until the instrument is given its first record, since most of
-    // the 128 instruments never are (a full table of 128 × 40 pointers for each would be 5 MB).
-    std::vector<std::vector<Click*>> clicks;
-    int32_t counts[numSlots] {};
-};
-
-// One voice of the pool: plays one recording once, resampled to the host rate under a falling envelope.
-struct SamplerVoice
-{
+public:
     // Encoded clicks are unpacked this many frames at a time, a block of the click format.
     static constexpr int chunkFrames = 32;
 
+    void start (const Click& click, int sampleOffset, float rate, float gain) noexcept;
+
+    // Adds the voice's next numSamples frames to the two channels.
+    void renderInto (float* left, float* right, int numSamples) noexcept;
+
+    void stop() noexcept { active = false; }
+
+    bool isActive() const noexcept { return active; }
+    const Click* getClick() const noexcept { return click; }
+    float getRate() const noexcept { return rate; }
+
+    SamplerVoice* next = nullptr; // the sampler's list of sounding voices
+
+private:
+    template <int channels>
+    void renderEncodedInto (float* left, float* right, int firstSample, int numSamples) noexcept;
+    void restartChunks (int32_t startFrame) noexcept;
+    const float* decodedFrame (int frame) noexcept;
+    void finish() noexcept;
+
     ClickStreamDecoder decoder;
-    SamplerVoice* next = nullptr;
     float gain = 0.0f;
-    int32_t instrument = 0;
     bool active = false;
     float rate = 1.0f;
     double position = 0.0;
@@ -54,32 +51,19 @@ struct SamplerVoice
     // (zeros before the start frame).
     float chunk[chunkFrames + 1][2] {};
     int32_t chunkStart = 0;
-    Click* sample = nullptr;
+    const Click* click = nullptr;
     int32_t delay = 0;
-
-    // Adds the voice's next numSamples frames to an interleaved stereo mix.
-    void renderInto (float* mix, int numSamples) noexcept;
-
-    // Rewinds the frame store to start frame: nothing decoded yet, silence before it.
-    void restartChunks (int32_t startFrame) noexcept;
-
-private:
-    void renderEncoded (float out[2]) noexcept;
-    template <int channels>
-    void renderEncodedInto (float* mix, int firstSample, int numSamples) noexcept;
-    void renderPlain (float out[2]) noexcept;
-    bool hasEnded() const noexcept { return position >= (double) sample->numFrames - 2.0; }
-    const float* decodedFrame (int frame) noexcept;
-    float envelope() const noexcept;
-    void finish() noexcept;
 };
 
-// The polyphonic player of short recordings: 128 instruments, 64 voices, one stereo mix buffer.
-// Everything is allocated by the constructor; starting and rendering voices allocate nothing.
+// The polyphonic player of the click bank: a program for every stick and pressure, a slot for every
+// ridge with the takes of its click, 64 voices. A slot plays its takes at random, never the same
+// take twice in a row. Everything is allocated when the bank is filed; starting and rendering voices
+// allocate nothing.
 class ClickSampler : public ClickPlayer
 {
 public:
-    static constexpr int numInstruments = 128;
+    static constexpr int numPrograms = 1 + ClickBankLayout::programOf (ClickBankLayout::numSticks - 1, ClickBankLayout::numPressures - 1);
+    static constexpr int numSlots = 1 + ClickBankLayout::slotOf (ClickBankLayout::numRidges - 1);
     static constexpr int numVoices = 64;
     // Every voice plays at this gain, leaving headroom for the voices that overlap.
     static constexpr float voiceGain = 0.7f;
@@ -87,48 +71,59 @@ public:
     ClickSampler();
     ~ClickSampler() override;
 
-    void triggerClick (int instrument, int slot, int sampleOffset) override;
+    // Takes the host's rate and silences every voice.
+    void prepare (const ProcessSpec& spec) noexcept;
+    // Silences every voice.
+    void reset() noexcept;
 
-    // Starts a voice at sampleOffset in the current block (a negative offset starts the recording
-    // part-way in). With no sample given, a variant of the slot is picked.
-    void startVoice (int instrument, int slot, int sampleOffset, Click* sample);
+    // Files a take into a slot; the sampler owns it from now on. False (and the take dropped) when
+    // the slot is full or out of range. Not on the audio thread.
+    bool addTake (int program, int slot, std::unique_ptr<Click> take);
 
-    // Picks the next variant of a slot by the instrument's selection mode; null when the slot is empty.
-    Click* selectVariant (int instrument, int slot) noexcept;
+    // Starts a take of the slot's click at sampleOffset in the current block; an empty slot starts nothing.
+    void triggerClick (int program, int slot, int sampleOffset) override;
 
-    // Files a record into a slot as its next variant; the sampler owns it from now on.
-    // Returns false (and drops the record) when the slot is full or out of range.
-    bool addSample (int instrument, int slot, std::unique_ptr<Click> sample);
+    // Starts this take at sampleOffset (negative offsets count as 0).
+    void play (const Click& take, int sampleOffset) noexcept;
 
-    // Clears frames 0 to numSamples - 1 of the mix and renders every sounding voice into them,
-    // sample by sample. numSamples is limited to the mix buffer's size.
-    void renderBlock (int numSamples) noexcept;
+    // Picks the slot's next take; null when the slot is empty.
+    const Click* selectTake (int program, int slot) noexcept;
 
+    // Writes the sounding voices into samples 0 to numSamples - 1 of each channel (overwriting them),
+    // then lets go of the voices that have finished. numSamples is limited to maxBlockSize.
+    void process (float* left, float* right, int numSamples) noexcept;
+
+    bool hasSoundingVoices() const noexcept { return voiceListHead != nullptr; }
+    int getNumSoundingVoices() const noexcept;
+    int getNumTakes (int program, int slot) const noexcept;
+    // Take index of a slot (0 to getNumTakes - 1), or null.
+    const Click* getTake (int program, int slot, int take) const noexcept;
+    // The longest take filed, in seconds.
+    double getLongestTakeSeconds() const noexcept;
+    const SamplerVoice& getVoice (int index) const noexcept { return voices[(size_t) index]; }
+    const SamplerVoice* getLastStartedVoice() const noexcept { return voiceListTail; }
+
+private:
+    struct Program
+    {
+        std::array<std::array<const Click*, ClickBankLayout::maxTakes>, numSlots> takes {};
+        std::array<int32_t, numSlots> counts {};
+        std::array<int32_t, numSlots> lastTake {};
+    };
+
+    SamplerVoice& findVoice() noexcept;
+    void start (SamplerVoice& voice, const Click& take, int sampleOffset) noexcept;
+    void appendToList (SamplerVoice& voice) noexcept;
+    void unlink (SamplerVoice& voice) noexcept;
     void removeFinishedVoices() noexcept;
-    void stopAllVoices() noexcept;
-    void setSampleRate (float newRate) noexcept;
 
-    // The frames of the last renderBlock; beyond them the buffer holds nothing defined.
-    const float* getMixBuffer() const noexcept { return mixBuffer.get(); }
-    SamplerVoice* getVoiceListHead() const noexcept { return voiceListHead; }
-
-    std::array<SamplerInstrument, numInstruments> instruments;
-    std::vector<std::unique_ptr<Click>> ownedSamples;
+    std::array<Program, numPrograms> programs {};
+    std::vector<std::unique_ptr<Click>> ownedTakes;
     SamplerVoice* voiceListHead = nullptr;
     SamplerVoice* voiceListTail = nullptr;
     std::array<SamplerVoice, numVoices> voices;
     int32_t voiceCursor = 0;
-
     float sampleRate = 44100.0f;
-    // Interleaved stereo. Left uncleared: renderBlock clears the frames it renders, so only the pages
-    // that blocks of the host's size reach ever become resident.
-    std::unique_ptr<float[]> mixBuffer;
-
-private:
-    SamplerVoice& findVoice() noexcept;
-    void appendToList (SamplerVoice& voice) noexcept;
-    void unlink (SamplerVoice& voice) noexcept;
-
     UnseededRand random;
 };
 } // namespace wexla

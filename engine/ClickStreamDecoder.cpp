@@ -111,6 +111,18 @@ ClickStreamDecoder::ClickStreamDecoder() noexcept
     reset (nullptr, 0);
 }
 
+ClickStreamHeader ClickStreamHeader::read (const uint8_t* entry) noexcept
+{
+    ClickStreamHeader header;
+    std::memcpy (header.magic, entry, 4);
+    header.streamLength = readLittleEndian32 (entry + 4);
+    header.frameCount = readLittleEndian32 (entry + 8);
+    header.blockLength = readLittleEndian16 (entry + 12);
+    header.channelCount = entry[14];
+    header.sampleBits = entry[15];
+    return header;
+}
+
 void ClickStreamDecoder::reset (const uint8_t* entry, uint32_t entrySize) noexcept
 {
     header = {};
@@ -120,12 +132,7 @@ void ClickStreamDecoder::reset (const uint8_t* entry, uint32_t entrySize) noexce
 
     if (entry != nullptr && entrySize >= sizeof (ClickStreamHeader))
     {
-        std::memcpy (header.magic, entry, 4);
-        header.streamLength = readLittleEndian32 (entry + 4);
-        header.frameCount = readLittleEndian32 (entry + 8);
-        header.blockLength = readLittleEndian16 (entry + 12);
-        header.channelCount = entry[14];
-        header.sampleBits = entry[15];
+        header = ClickStreamHeader::read (entry);
 
         stream = entry + sizeof (ClickStreamHeader);
         reader.data = stream;

@@ -13,6 +13,9 @@ struct ClickStreamHeader
     uint16_t blockLength;     // frames that share one set of bit widths
     uint8_t channelCount;
     uint8_t sampleBits;       // bit depth that sets the scale
+
+    // The header at the start of an entry of at least 16 bytes, whatever the machine's byte order.
+    static ClickStreamHeader read (const uint8_t* entry) noexcept;
 };
 
 static_assert (sizeof (ClickStreamHeader) == 16, "the header is exactly the entry's first 16 bytes");

@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "ClickBankLayout.h"
+
 namespace wexla
 {
 // What the window's mouse and keys do with the stick. A press puts the stick on a ridge and plays
@@ -15,9 +17,9 @@ struct HandGesture
     enum class Kind : uint8_t { press, move, release };
 
     Kind kind = Kind::move;
-    int32_t position = 0; // along the ridges, 0 to 16383 as the wheel's 14 bits (press and move)
+    int32_t position = 0; // along the ridges, 0 to maxPosition as the wheel's 14 bits (press and move)
 
-    static constexpr int32_t maxPosition = 16383;
+    static constexpr int32_t maxPosition = ClickBankLayout::maxPosition;
 };
 
 // Hands gestures from the message thread to the audio thread without a lock: one writer, one reader,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BinaryData.h"
+#include "ClickBankLoader.h"
 
 namespace wexla
 {
@@ -13,23 +14,32 @@ Instrument::Instrument (Options options)
       room (BinaryData::room_wav, (size_t) BinaryData::room_wavSize),
       spareChannels (new float[(size_t) maxBlockSize * 2])
 {
-    loadClickBank (archive, sampler, bankGeometry);
+    loadClickBank (archive, sampler);
     compressor.setRestAllowed (options.sleepAllowed);
     room.setSleepAllowed (options.sleepAllowed);
 }
 
 Instrument::~Instrument() = default;
 
-void Instrument::prepare (double sampleRate, int maximumBlockSize)
+void Instrument::prepare (const ProcessSpec& spec)
 {
-    room.prepare (sampleRate, std::clamp (maximumBlockSize, 1, maxBlockSize), parameters.outputLevel, parameters.roomLevel);
-    performance.prepare (sampleRate);
-    sampler.setSampleRate ((float) sampleRate);
-    sampler.stopAllVoices();
-    compressor.prepare ((float) sampleRate);
+    const ProcessSpec safe { spec.sampleRate, std::clamp (spec.maximumBlockSize, 1, maxBlockSize) };
+    room.prepare (safe);
+    room.startLevelsAt (parameters.outputLevel, parameters.roomLevel);
+    performance.prepare (safe);
+    sampler.prepare (safe);
+    compressor.prepare (safe);
 }
 
-void Instrument::process (const juce::MidiBuffer& midi, float* left, float* right, int numSamples,
+void Instrument::reset() noexcept
+{
+    room.reset();
+    performance.reset();
+    sampler.reset();
+    compressor.reset();
+}
+
+void Instrument::process (const juce::MidiBuffer& midi, StereoOutput output, int numSamples,
                           const HostTransport& transport) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
@@ -42,8 +52,8 @@ void Instrument::process (const juce::MidiBuffer& midi, float* left, float* righ
     {
         const auto length = std::min (maxBlockSize, numSamples - start);
         processSlice (midi, start,
-                      left != nullptr ? left + start : spareChannels.get(),
-                      right != nullptr ? right + start : spareChannels.get() + maxBlockSize,
+                      { output.left != nullptr ? output.left + start : spareChannels.get(),
+                        output.right != nullptr ? output.right + start : spareChannels.get() + maxBlockSize },
                       length);
 
         if (numSamples == 0)
@@ -51,8 +61,11 @@ void Instrument::process (const juce::MidiBuffer& midi, float* left, float* righ
     }
 }
 
-void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, float* left, float* right, int numSamples) noexcept
+void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, StereoOutput output, int numSamples) noexcept
 {
+    auto* const left = output.left;
+    auto* const right = output.right;
+
     room.setBlockParameters (numSamples, parameters.outputLevel, parameters.roomLevel);
     compressor.setCompression (parameters.compression);
     performance.setHoldNote (parameters.holdNote);
@@ -63,7 +76,7 @@ void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, fl
     performance.scanEvents (midi, firstSample, numSamples);
     if (firstSample == 0)
         performance.takeHandGestures (handGestures, numSamples);
-    performance.run (sampler, numSamples);
+    performance.process (sampler, numSamples);
 
     if (isAsleep())
     {
@@ -76,39 +89,29 @@ void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, fl
     auto* roomLeft = room.getRoomBuffer (0);
     auto* roomRight = room.getRoomBuffer (1);
 
-    if (sampler.getVoiceListHead() == nullptr)
-    {
-        // No voice: the mix would be all zeros.
-        for (auto* channel : { left, right, roomLeft, roomRight })
-            std::fill_n (channel, numSamples, 0.0f);
-    }
-    else
-    {
-        sampler.renderBlock (numSamples);
-        sampler.removeFinishedVoices();
+    sampler.process (left, right, numSamples);
+    std::copy_n (left, numSamples, roomLeft);
+    std::copy_n (right, numSamples, roomRight);
 
-        const auto* mix = sampler.getMixBuffer();
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = roomLeft[i] = mix[2 * i];
-            right[i] = roomRight[i] = mix[2 * i + 1];
-        }
-    }
-
-    compressor.processBlock (left, right, numSamples);
+    compressor.process (left, right, numSamples);
     room.process (left, right, numSamples);
 }
 
 int Instrument::getNumSoundingVoices() const noexcept
 {
-    int count = 0;
-    for (auto* voice = sampler.getVoiceListHead(); voice != nullptr; voice = voice->next)
-        count += voice->active ? 1 : 0;
-    return count;
+    return sampler.getNumSoundingVoices();
 }
 
 bool Instrument::isAsleep() const noexcept
 {
-    return sampler.getVoiceListHead() == nullptr && compressor.restsThroughSilence() && room.isAsleep();
+    return ! sampler.hasSoundingVoices() && compressor.restsThroughSilence() && room.isAsleep();
+}
+} // namespace wexla
+
+namespace wexla
+{
+double Instrument::getTailSeconds() const noexcept
+{
+    return room.getRingSeconds() + sampler.getLongestTakeSeconds();
 }
 } // namespace wexla

@@ -5,7 +5,6 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "../content/ClickArchive.h"
-#include "../content/ClickBankLoader.h"
 #include "../effects/Compressor.h"
 #include "../effects/RoomAndOutput.h"
 #include "ClickSampler.h"
@@ -14,6 +13,13 @@
 
 namespace wexla
 {
+// Where a block's sound goes: one stereo pair. A null channel is rendered and dropped.
+struct StereoOutput
+{
+    float* left = nullptr;
+    float* right = nullptr;
+};
+
 // Wexla without the plug-in around it: MIDI in, stereo out. Owns the click bank with its sampler, the
 // scrape performance, the compressor and the room with the output stage, and runs them in order for
 // every block. Everything is allocated by the constructor; process() allocates, locks and waits for
@@ -35,18 +41,25 @@ public:
 
     // Adapts everything to the rate and the host's announced block size and silences the voices.
     // Message thread, or the audio thread between blocks.
-    void prepare (double sampleRate, int maximumBlockSize);
+    void prepare (const ProcessSpec& spec);
+
+    // Audio thread, between blocks: silences the voices, forgets the effects' tails and stops the
+    // keys' strokes, as after prepare(), without taking a new rate.
+    void reset() noexcept;
 
     // Takes effect from the next block; a prepare() after it starts the levels there without a ramp.
     void setParameters (const Parameters& newParameters) noexcept { parameters = newParameters; }
     const Parameters& getParameters() const noexcept { return parameters; }
 
-    // Plays the events of samples [0, numSamples) of midi and writes numSamples samples to each channel.
-    // A null channel is rendered into scratch space and dropped. A block of 0 samples still takes the
-    // parameters and ends the first-position-event rule of the performance. The transport is the song's
-    // time at the block's first sample, for the strokes and rhythms of the keys.
-    void process (const juce::MidiBuffer& midi, float* left, float* right, int numSamples,
+    // Plays the events of samples [0, numSamples) of midi and writes numSamples samples to each channel
+    // of the output. A block of 0 samples still takes the parameters and ends the first-position-event
+    // rule of the performance. The transport is the song's time at the block's first sample, for the
+    // strokes and rhythms of the keys.
+    void process (const juce::MidiBuffer& midi, StereoOutput output, int numSamples,
                   const HostTransport& transport = {}) noexcept;
+
+    // How long the sound goes on after the last click starts: the longest click and the room's ring.
+    double getTailSeconds() const noexcept;
 
     // Written by the audio thread once per block; read by the editor on the message thread.
     bool isHoldNoteOn() const noexcept { return performance.isHoldNoteOn(); }
@@ -68,12 +81,11 @@ public:
     bool isAsleep() const noexcept;
 
 private:
-    void processSlice (const juce::MidiBuffer& midi, int firstSample, float* left, float* right, int numSamples) noexcept;
+    void processSlice (const juce::MidiBuffer& midi, int firstSample, StereoOutput output, int numSamples) noexcept;
 
     ClickSampler sampler;
     ClickArchive archive;
-    const ClickBankGeometry bankGeometry;
-    ScrapePerformance performance { bankGeometry.numPressures, bankGeometry.numClicks };
+    ScrapePerformance performance;
     Compressor compressor;
     RoomAndOutput room;
     Parameters parameters;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ClickBankLayout.h"
 #include "Rhythms.h"
 
 namespace wexla
@@ -39,7 +40,7 @@ KeyRole strokeKey (int note)
         case 9:  return stroke ("1/2 stroke down", 2.0, 12, down);
         case 10: return stroke ("Long stroke up", 0.0, 24, up, true);
         case 11: return stroke ("Long stroke down", 0.0, 24, down, true);
-        case 12: return stroke ("Full stroke", 1.0, 36, alternate);
+        case 12: return stroke ("Full stroke", 1.0, ClickBankLayout::numRidges, alternate);
         default: return {};
     }
 }

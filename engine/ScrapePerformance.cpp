@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ClickBankLayout.h"
 #include "ClickPlayer.h"
 
 namespace wexla
@@ -13,7 +14,8 @@ constexpr int pressureRampLength = 256;
 constexpr int positionRampLength = 2048;
 constexpr float maximumSpeed = 0.9999f;
 constexpr float perMidiStep = 0.0078125f;           // 1 / 128
-constexpr float perFinePositionStep = 1.0f / 16384; // 14-bit positions; exact for 7-bit values << 7
+constexpr float perFinePositionStep = 1.0f / ClickBankLayout::positionSteps; // exact for 7-bit values << 7
+constexpr int numRidges = ClickBankLayout::numRidges;
 
 enum : int
 {
@@ -34,19 +36,23 @@ constexpr int32_t keyOff (int note) noexcept { return note; }
 size_t levelIndex (PressureSource source) noexcept { return (size_t) source; }
 } // namespace
 
-ScrapePerformance::ScrapePerformance (int pressures, int clicks)
-    : numPressures (pressures),
-      numClicks (clicks),
-      positionEvents (new int32_t[(size_t) maxBlockSize]),
+ScrapePerformance::ScrapePerformance()
+    : positionEvents (new int32_t[(size_t) maxBlockSize]),
       noteEvents (new int32_t[(size_t) maxBlockSize]),
       pressureEvents (new int32_t[(size_t) maxBlockSize]),
-      keyStrokes (clicks)
+      keyStrokes (numRidges)
 {
-    pressureRamp.rampLength = pressureRampLength;
-    positionRamp.rampLength = positionRampLength;
+    pressureRamp.setRampLength (pressureRampLength);
+    positionRamp.setRampLength (positionRampLength);
 }
 
-void ScrapePerformance::prepare (double sampleRate) noexcept
+void ScrapePerformance::prepare (const ProcessSpec& spec) noexcept
+{
+    sampleRate = spec.sampleRate;
+    reset();
+}
+
+void ScrapePerformance::reset() noexcept
 {
     keyStrokes.prepare (sampleRate);
     lastPositionSample = 0;
@@ -253,19 +259,19 @@ void ScrapePerformance::handGesture (const HandGesture& gesture) noexcept
     }
 }
 
-int ScrapePerformance::instrumentFor (float pressure) const noexcept
+int ScrapePerformance::programFor (float pressure) const noexcept
 {
-    return 1 + numPressures * (int) stick + (int) ((float) numPressures * pressure);
+    return ClickBankLayout::programOf ((int) stick, ClickBankLayout::pressureStepOf (pressure));
 }
 
-void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
+void ScrapePerformance::process (ClickPlayer& target, int numSamples) noexcept
 {
     numSamples = std::clamp (numSamples, 0, maxBlockSize);
     setUpEntries (numSamples); // for a run without a scan before it
 
     // With no event, no ramp under way, no note waiting for its click and no stroke or rhythm of the
     // keys, every sample of the loop below would only count itself.
-    if (eventsEnd == 0 && handGestureCount == 0 && pressureRamp.countdown <= 0 && positionRamp.countdown <= 0 && ! noteStarted
+    if (eventsEnd == 0 && handGestureCount == 0 && ! pressureRamp.isRamping() && ! positionRamp.isRamping() && ! noteStarted
         && keyStrokes.isIdle())
     {
         sampleCounter += (uint64_t) numSamples;
@@ -277,7 +283,7 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
     // With Keys on Scrape, a stroke or rhythm key moves the stick instead of playing a click, and while
     // a stroke moves the stick it plays the ridges the stick reaches, whatever the gate.
     const auto keysPlay = keyMode == KeyMode::scrape;
-    const auto ridges = (double) numClicks;
+    const auto ridges = (double) numRidges;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -308,7 +314,7 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
                 lastVelocity = (float) velocity * perMidiStep;
                 if (pressureSource == PressureSource::velocity)
                     pressureRamp.setTarget (lastVelocity);
-                if (! keysPlay || ! keyStrokes.press (note, velocity, i, (double) positionRamp.currentValue * ridges))
+                if (! keysPlay || ! keyStrokes.press (note, velocity, i, (double) positionRamp.getCurrentValue() * ridges))
                     noteStarted = true;
             }
             else
@@ -323,9 +329,9 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
         if (noteStarted)
             pressure = lastVelocity;
 
-        auto stickRidges = (double) positionRamp.currentValue * ridges;
+        auto stickRidges = (double) positionRamp.getCurrentValue() * ridges;
         const auto stroked = keysPlay && keyStrokes.advance (i, stickRidges, [&] (int ridge, float strokePressure) {
-            target.triggerClick (instrumentFor (strokePressure), ridge + 1, i);
+            target.triggerClick (programFor (strokePressure), ClickBankLayout::slotOf (ridge), i);
         });
 
         auto moved = false;
@@ -334,22 +340,20 @@ void ScrapePerformance::run (ClickPlayer& target, int numSamples) noexcept
         {
             // The stroke holds the stick: the wheel's ramp rests where the stroke put it.
             const auto position = (float) (stickRidges / ridges);
-            positionRamp.currentValue = positionRamp.target = position;
-            positionRamp.countdown = 0;
-            positionRamp.step = 0.0f;
-            after = (int) (position * (float) numClicks);
+            positionRamp.jumpTo (position);
+            after = (int) (position * (float) numRidges);
         }
         else
         {
-            const auto before = (int) (positionRamp.currentValue * (float) numClicks);
-            after = (int) (positionRamp.next() * (float) numClicks);
+            const auto before = (int) (positionRamp.getCurrentValue() * (float) numRidges);
+            after = (int) (positionRamp.next() * (float) numRidges);
             moved = before != after;
         }
 
         // A stroke can leave the stick on the top boundary, which the wheel's positions never reach.
         if ((moved || noteStarted) && (held > 0 || holdNote || handDown))
         {
-            target.triggerClick (instrumentFor (pressure), std::min (after, numClicks - 1) + 1, i);
+            target.triggerClick (programFor (pressure), ClickBankLayout::slotOf (std::min (after, numRidges - 1)), i);
             noteStarted = false;
         }
 
@@ -365,6 +369,6 @@ void ScrapePerformance::publish() noexcept
 {
     handDownShared.store (handDown, std::memory_order_relaxed);
     heldNotesShared.store (heldNotes, std::memory_order_relaxed);
-    positionTargetShared.store (positionRamp.target, std::memory_order_relaxed);
+    positionTargetShared.store (positionRamp.getTarget(), std::memory_order_relaxed);
 }
 } // namespace wexla

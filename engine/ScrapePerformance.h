@@ -10,6 +10,7 @@
 
 #include "../common/BlockSize.h"
 #include "../common/LinearRamp.h"
+#include "../common/ProcessSpec.h"
 #include "HandGestures.h"
 #include "KeyStrokes.h"
 #include "Parameters.h"
@@ -28,11 +29,14 @@ class ClickPlayer;
 class ScrapePerformance
 {
 public:
-    ScrapePerformance (int numPressures, int numClicks);
+    ScrapePerformance();
+
+    // Takes the host's rate for the keys' strokes, then reset().
+    void prepare (const ProcessSpec& spec) noexcept;
 
     // Restarts the sample clock; the next position event moves the stick without a ramp. Stops the
-    // strokes and rhythms of the keys.
-    void prepare (double sampleRate) noexcept;
+    // strokes and rhythms of the keys and lets go of the window's hand.
+    void reset() noexcept;
 
     void setHoldNote (bool on) noexcept;
 
@@ -60,8 +64,8 @@ public:
     // sample, at most as many as the run has samples; the rest wait for the next block.
     void takeHandGestures (HandGestureQueue& queue, int numSamples) noexcept;
 
-    // Runs the trigger loop over the scanned samples and starts their clicks on the instrument.
-    void run (ClickPlayer& instrument, int numSamples) noexcept;
+    // Runs the trigger loop over the scanned samples and starts their clicks on the player.
+    void process (ClickPlayer& player, int numSamples) noexcept;
 
     // Published for the editor, which reads them on the message thread.
     bool isHoldNoteOn() const noexcept { return holdNoteShared.load (std::memory_order_relaxed); }
@@ -69,12 +73,19 @@ public:
     float getPositionTarget() const noexcept { return positionTargetShared.load (std::memory_order_relaxed); }
     bool isHandDown() const noexcept { return handDownShared.load (std::memory_order_relaxed); }
 
-    const int numPressures;
-    const int numClicks;
+    // For tests: the wheel's ramps of the pressure (0 to 1) and of the stick position (0 to 1).
+    const LinearRamp& getPressureRamp() const noexcept { return pressureRamp; }
+    const LinearRamp& getPositionRamp() const noexcept { return positionRamp; }
+
+    // How hard a press of the window's hand plays, as a note's velocity.
+    static constexpr int handVelocity = 100;
+
+private:
+    static constexpr int maxHandGesturesPerRun = 64;
 
     // Per sample of a slice, maxBlockSize entries; set up as far as slices have reached, so that only the
     // pages blocks of the host's size use ever become resident.
-    std::unique_ptr<int32_t[]> positionEvents; // a 14-bit position (0 to 16383), or -1
+    std::unique_ptr<int32_t[]> positionEvents; // a stick position (0 to ClickBankLayout::maxPosition), or -1
     std::unique_ptr<int32_t[]> noteEvents;     // note | velocity << 7 (velocity 0 for a note-off), all notes off, or -1
     std::unique_ptr<int32_t[]> pressureEvents; // the pressure source's controller value (0 to 127), or -1
     LinearRamp pressureRamp;
@@ -93,13 +104,8 @@ public:
     PositionSource positionSource = PositionSource::modWheel;
     PressureSource pressureSource = PressureSource::speed;
     KeyMode keyMode = KeyMode::click;
+    double sampleRate = 44100.0;
     int wheelCoarse = -1; // the last controller-1 value, which controller 33 refines; -1 before any
-
-    // How hard a press of the window's hand plays, as a note's velocity.
-    static constexpr int handVelocity = 100;
-
-private:
-    static constexpr int maxHandGesturesPerRun = 64;
 
     int eventsEnd = 0;  // one past the last entry of the event arrays that holds an event
     int preparedEnd = 0; // entries before this one have been set up
@@ -109,7 +115,7 @@ private:
     void filePosition (int value, int index) noexcept;
     void positionEvent (int value) noexcept;
     void publish() noexcept;
-    int instrumentFor (float pressure) const noexcept;
+    int programFor (float pressure) const noexcept;
     void handGesture (const HandGesture& gesture) noexcept;
 
     std::array<HandGesture, maxHandGesturesPerRun> handGestures {};

@@ -3,6 +3,7 @@
 #include "ChoiceParameter.h"
 #include "HostTransportReader.h"
 #include "StateFormat.h"
+#include "engine/Presets.h"
 #include "editor/WexlaEditor.h"
 
 namespace wexla
@@ -42,10 +43,15 @@ const juce::String WexlaProcessor::getName() const { return "Wexla"; }
 void WexlaProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     instrument.setParameters (currentParameters());
-    instrument.prepare (sampleRate, samplesPerBlock);
+    instrument.prepare ({ sampleRate, samplesPerBlock });
 }
 
 void WexlaProcessor::releaseResources() {}
+
+void WexlaProcessor::reset()
+{
+    instrument.reset();
+}
 
 void WexlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -58,13 +64,13 @@ void WexlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     instrument.setParameters (currentParameters());
     instrument.process (midi,
-                        numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
-                        numChannels > 1 ? buffer.getWritePointer (1) : nullptr,
+                        { numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
+                          numChannels > 1 ? buffer.getWritePointer (1) : nullptr },
                         numSamples,
                         readHostTransport (getPlayHead()));
 }
 
-double WexlaProcessor::getTailLengthSeconds() const { return 0.0; }
+double WexlaProcessor::getTailLengthSeconds() const { return instrument.getTailSeconds(); }
 bool WexlaProcessor::acceptsMidi() const { return true; }
 bool WexlaProcessor::producesMidi() const { return false; }
 bool WexlaProcessor::isMidiEffect() const { return false; }
@@ -72,11 +78,39 @@ bool WexlaProcessor::isMidiEffect() const { return false; }
 juce::AudioProcessorEditor* WexlaProcessor::createEditor() { return new WexlaEditor (*this); }
 bool WexlaProcessor::hasEditor() const { return true; }
 
-int WexlaProcessor::getNumPrograms() { return 1; }
-int WexlaProcessor::getCurrentProgram() { return 0; }
-void WexlaProcessor::setCurrentProgram (int) {}
-const juce::String WexlaProcessor::getProgramName (int) { return {}; }
+int WexlaProcessor::getNumPrograms() { return Presets::count; }
+int WexlaProcessor::getCurrentProgram() { return currentProgram; }
+
+void WexlaProcessor::setCurrentProgram (int index)
+{
+    if (index < 0 || index >= Presets::count)
+        return;
+
+    currentProgram = index;
+    setParameterValues (Presets::get (index).values);
+}
+
+const juce::String WexlaProcessor::getProgramName (int index)
+{
+    return index >= 0 && index < Presets::count ? Presets::get (index).name : "";
+}
+
+// The factory's programs keep their names.
 void WexlaProcessor::changeProgramName (int, const juce::String&) {}
+
+void WexlaProcessor::setParameterValues (const Parameters::Values& values)
+{
+    for (const auto& info : kParameterInfo)
+    {
+        auto normalised = clampParameterValue (values[(size_t) info.index]);
+
+        // The host is told the value the choice takes, not one between two choices.
+        if (info.isChoice())
+            normalised = (float) choiceIndex ((ParameterIndex) info.index, normalised) / (float) (info.numChoices() - 1);
+
+        getParameters()[info.index]->setValueNotifyingHost (normalised);
+    }
+}
 
 float WexlaProcessor::getParameterValue (int index) const
 {
@@ -113,16 +147,10 @@ void WexlaProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! contents)
         return;
 
+    Parameters::Values values;
     for (const auto& info : kParameterInfo)
-    {
-        auto normalised = clampParameterValue (info.normalisedFromPlain (contents->values[(size_t) info.index]));
-
-        // The host is told the value the choice takes, not one between two choices.
-        if (info.isChoice())
-            normalised = (float) choiceIndex ((ParameterIndex) info.index, normalised) / (float) (info.numChoices() - 1);
-
-        setParameterNotifyingHost (info.index, normalised);
-    }
+        values[(size_t) info.index] = info.normalisedFromPlain (contents->values[(size_t) info.index]);
+    setParameterValues (values);
 
     // A session saved before the window could zoom opens it at its normal size.
     windowZoom = contents->windowZoom.value_or (WindowZoom::normal);

@@ -8,8 +8,8 @@
 
 namespace wexla
 {
-// The plug-in instance the host creates: identity, buses, the four parameters and the saved state,
-// over the instrument that makes the sound.
+// The plug-in instance the host creates: identity, buses, the parameters (kParameterInfo), the
+// programs (Presets) and the saved state, over the instrument that makes the sound.
 class WexlaProcessor : public juce::AudioProcessor,
                              public juce::ChangeBroadcaster
 {
@@ -21,6 +21,7 @@ public:
 
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
+    void reset() override;
 
     using AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
@@ -44,7 +45,7 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // The value of parameter index (0 to 3), which equals its plain value since every range is 0 to 1.
+    // The normalised value (0 to 1) of the parameter at index (ParameterIndex).
     float getParameterValue (int index) const;
 
     // What the editor shows, read on the message thread.
@@ -60,7 +61,11 @@ public:
 private:
     Parameters currentParameters() const;
 
+    // Sets every parameter to the values, telling the host of each.
+    void setParameterValues (const Parameters::Values& values);
+
     Instrument instrument;
+    int currentProgram = 0;
     std::atomic<float> windowZoom { WindowZoom::normal };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WexlaProcessor)

@@ -72,7 +72,7 @@ void run (Compressor& processor, int numSamples, const std::function<float (int,
 TEST (CompressorTest, SilenceGivesSilenceAndTheEnvelopesRelax)
 {
     Compressor processor;
-    processor.prepare (44100.0f);
+    processor.prepare ({ 44100.0f, 512 });
     processor.setCompression (0.5f);
 
     const auto silence = [] (int, int) { return 0.0f; };
@@ -125,7 +125,7 @@ TEST (CompressorTest, OutputNeverExceedsNineTenthsOfFullScale)
         for (const auto& c : cases)
         {
             Compressor processor;
-            processor.prepare (48000.0f);
+            processor.prepare ({ 48000.0f, 512 });
             processor.setCompression (compression);
 
             run (processor, 24000, c.input, [&] (float l, float r, int n)
@@ -155,7 +155,7 @@ auto states (const BandCompressor& s) { return std::make_tuple (s.x1, s.x2, s.y1
 // A processor that has run a second of noise at 44.1 kHz, so that every state holds something.
 void warmUp (Compressor& processor)
 {
-    processor.prepare (44100.0f);
+    processor.prepare ({ 44100.0f, 512 });
     processor.setCompression (0.7f);
     juce::Random random (2);
     run (processor, 44100, [&] (int, int) { return 2.0f * random.nextFloat() - 1.0f; }, [] (float, float, int) {});
@@ -175,9 +175,9 @@ TEST (CompressorTest, PreparingMoreThanOneHertzAwayRecomputesCoefficientsAndClea
         Compressor processor, warm, fresh;
         warmUp (processor);
         warmUp (warm);
-        fresh.prepare (c.rate);
+        fresh.prepare ({ c.rate, 512 });
 
-        processor.prepare (c.rate);
+        processor.prepare ({ c.rate, 512 });
 
         // What a re-initialisation leaves is what a new processor has at that rate.
         const auto& expected = c.reinitialises ? fresh : warm;
@@ -209,8 +209,8 @@ TEST (CompressorTest, NonsenseRatesFallBackToSafeOnes)
                           Case { 100.0f, 8000.0f }, Case { 1.0e12f, 768000.0f } })
     {
         Compressor processor;
-        processor.prepare (48000.0f);
-        processor.prepare (c.asked);
+        processor.prepare ({ 48000.0f, 512 });
+        processor.prepare ({ c.asked, 512 });
         EXPECT_EQ (processor.getSampleRate(), c.used) << c.asked;
     }
 }
@@ -220,7 +220,7 @@ float lowThresholdFor (float amount) { return 48.0f * (0.86f * (1.0f - amount)) 
 TEST (CompressorTest, FirstBlockRampsTheCompressionFromFullOverTwoHundredFiftySixSamples)
 {
     Compressor processor;
-    processor.prepare (48000.0f);
+    processor.prepare ({ 48000.0f, 512 });
     processor.setCompression (0.0f);
 
     const auto& low = processor.getStage (Compressor::lowStage);
@@ -235,7 +235,7 @@ TEST (CompressorTest, FirstBlockRampsTheCompressionFromFullOverTwoHundredFiftySi
     // A later preparation snaps to the last target, even in the middle of a ramp.
     processor.setCompression (1.0f);
     run (processor, 100, [] (int, int) { return 0.0f; }, [] (float, float, int) {});
-    processor.prepare (48000.0f);
+    processor.prepare ({ 48000.0f, 512 });
     processor.setCompression (1.0f);
     EXPECT_EQ (low.computer.threshold, -48.0f);
 }
@@ -246,7 +246,7 @@ TEST (CompressorTest, ProcessingAllocatesNothing)
     juce::Random random (4);
 
     AllocationCounter::Scope scope;
-    processor.prepare (48000.0f);
+    processor.prepare ({ 48000.0f, 512 });
     for (int block = 0; block < 4; ++block)
     {
         processor.setCompression (0.25f * (float) block);
@@ -267,8 +267,8 @@ TEST (CompressorTest, RestingOnSilenceGivesExactlyWhatComputingEverySampleGives)
     juce::ScopedNoDenormals noDenormals;
     constexpr int blockSize = 64;
     Compressor resting, computing;
-    resting.prepare (48000.0f);
-    computing.prepare (48000.0f);
+    resting.prepare ({ 48000.0f, 512 });
+    computing.prepare ({ 48000.0f, 512 });
 
     const auto sound = [] (int n) { return (n / blockSize) % 3 == 0 ? 0.0f : 0.6f * std::sin (0.05f * (float) n); };
     std::vector<float> l (blockSize), r (blockSize);
@@ -293,7 +293,7 @@ TEST (CompressorTest, RestingOnSilenceGivesExactlyWhatComputingEverySampleGives)
         auto expectedL = l, expectedR = r;
         for (int i = 0; i < blockSize; ++i)
             computing.processSample (expectedL[(size_t) i], expectedR[(size_t) i]);
-        resting.processBlock (l.data(), r.data(), blockSize);
+        resting.process (l.data(), r.data(), blockSize);
 
         ASSERT_EQ (l, expectedL) << "block " << block;
         ASSERT_EQ (r, expectedR) << "block " << block;

@@ -45,7 +45,11 @@ struct RoomRig
     {
     }
 
-    void prepare (float outputLevel, float roomLevel) { stage.prepare (rate, maxBlockSize, outputLevel, roomLevel); }
+    void prepare (float outputLevel, float roomLevel)
+    {
+        stage.prepare ({ rate, maxBlockSize });
+        stage.startLevelsAt (outputLevel, roomLevel);
+    }
 
     // One block as the processor runs it: parameters, the copy into the room buffers, then the stage.
     Stereo process (int numSamples, float outputLevel, float roomLevel, const Signal& dry, const Signal& room)

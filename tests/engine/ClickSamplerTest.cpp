@@ -19,41 +19,32 @@ struct SamplerFixture : ::testing::Test
     // Renders a block and returns its left channel.
     std::vector<float> render (int numSamples)
     {
-        sampler->renderBlock (numSamples);
-        std::vector<float> left ((size_t) numSamples);
-        for (int i = 0; i < numSamples; ++i)
-            left[(size_t) i] = sampler->getMixBuffer()[2 * i];
-        sampler->removeFinishedVoices();
+        std::vector<float> left ((size_t) numSamples), right ((size_t) numSamples);
+        sampler->process (left.data(), right.data(), numSamples);
         return left;
     }
 
-    int countListed() const
-    {
-        int n = 0;
-        for (auto* v = sampler->getVoiceListHead(); v != nullptr; v = v->next)
-            ++n;
-        return n;
-    }
+    void setRate (double rate) { sampler->prepare ({ rate, 512 }); }
 
-    // Files copies of a record into a slot as its variants, each told apart by its frame count.
-    void fillSlot (int instrument, int slot, const Click& record, int variants)
+    // Files copies of a record into a slot as its takes, each told apart by its frame count.
+    void fillSlot (int program, int slot, const Click& record, int takes)
     {
-        for (int i = 0; i < variants; ++i)
+        for (int i = 0; i < takes; ++i)
         {
             auto copy = std::make_unique<Click> (record);
             copy->numFrames = record.numFrames - i;
-            ASSERT_TRUE (sampler->addSample (instrument, slot, std::move (copy)));
+            ASSERT_TRUE (sampler->addTake (program, slot, std::move (copy)));
         }
     }
 
-    int variantOf (const Click* picked, const Click& record) const { return record.numFrames - picked->numFrames; }
+    int takeOf (const Click* picked, const Click& record) const { return record.numFrames - picked->numFrames; }
 };
 
 TEST_F (SamplerFixture, AVoiceStartedAtOffsetKIsSilentBeforeKAndPlaysOneFrameLate)
 {
     TestClick click (TestClick::ramp (200));
     const int k = 37;
-    sampler->startVoice (1, 1, k, &click.record);
+    sampler->play (click.record, k);
 
     const auto out = render (100);
     for (int i = 0; i < k; ++i)
@@ -70,9 +61,9 @@ TEST_F (SamplerFixture, AVoiceStartedAtOffsetKIsSilentBeforeKAndPlaysOneFrameLat
 TEST_F (SamplerFixture, ResamplesTo48kHzByLinearInterpolationAndLastsTheExpectedTime)
 {
     TestClick click (TestClick::ramp (300));
-    sampler->setSampleRate (48000.0f);
-    sampler->startVoice (1, 1, 0, &click.record);
-    ASSERT_FLOAT_EQ (sampler->voices[0].rate, 0.91875f);
+    setRate (48000.0);
+    sampler->play (click.record, 0);
+    ASSERT_FLOAT_EQ (sampler->getVoice (0).getRate(), 0.91875f);
 
     const auto out = render (400);
     const int expectedLength = (int) std::ceil ((300.0 - 2.0) / 0.91875);
@@ -90,24 +81,17 @@ TEST_F (SamplerFixture, ResamplesTo48kHzByLinearInterpolationAndLastsTheExpected
     EXPECT_NE (out[(size_t) expectedLength - 2], 0.0f);
     for (int n = expectedLength; n < 400; ++n)
         ASSERT_EQ (out[(size_t) n], 0.0f) << n;
-    EXPECT_EQ (countListed(), 0);
+    EXPECT_EQ (sampler->getNumSoundingVoices(), 0);
+    EXPECT_FALSE (sampler->hasSoundingVoices());
 }
 
-TEST_F (SamplerFixture, NegativeOffsetsStartPartWayIn)
+TEST_F (SamplerFixture, NegativeOffsetsStartAtOnce)
 {
     TestClick click (TestClick::ramp (200));
 
-    sampler->startVoice (1, 1, -10, &click.record);
+    sampler->play (click.record, -10);
     const auto out = render (20);
-    // Sounds at once, ten frames into the recording.
-    EXPECT_NEAR (out[0], click.value (10) * (1.0f - 11.0f / 200.0f) * 0.7f, 1e-6f);
-
-    sampler->stopAllVoices();
-    sampler->startVoice (1, 1, -(200 - 2), &click.record);
-    const auto silent = render (4);
-    for (auto v : silent)
-        EXPECT_EQ (v, 0.0f);
-    EXPECT_EQ (countListed(), 0);
+    EXPECT_NEAR (out[0], click.value (0) * (1.0f - 1.0f / 200.0f) * 0.7f, 1e-6f);
 }
 
 TEST_F (SamplerFixture, TheSixtyFifthClickTakesOverTheSixtyFourth)
@@ -116,46 +100,34 @@ TEST_F (SamplerFixture, TheSixtyFifthClickTakesOverTheSixtyFourth)
     TestClick loud (std::vector<int32_t> (500, 20000));
 
     for (int i = 0; i < 64; ++i)
-        sampler->startVoice (1, 1, 0, &quiet.record);
-    sampler->startVoice (1, 1, 0, &loud.record);
+        sampler->play (quiet.record, 0);
+    sampler->play (loud.record, 0);
 
-    EXPECT_EQ (countListed(), 64);
-    EXPECT_EQ (sampler->voices[63].sample, &loud.record);
-    EXPECT_EQ (sampler->voices[62].sample, &quiet.record);
-    EXPECT_EQ (sampler->voiceListTail, &sampler->voices[63]);
+    EXPECT_EQ (sampler->getNumSoundingVoices(), 64);
+    EXPECT_EQ (sampler->getVoice (63).getClick(), &loud.record);
+    EXPECT_EQ (sampler->getVoice (62).getClick(), &quiet.record);
+    EXPECT_EQ (sampler->getLastStartedVoice(), &sampler->getVoice (63));
 }
 
-TEST_F (SamplerFixture, SelectionModesPickVariantsInTheirOrder)
+TEST_F (SamplerFixture, SlotsHoldTheirTakesUpToTheLimit)
 {
     TestClick click (TestClick::ramp (100));
-
-    fillSlot (2, 5, click.record, 3);
-    sampler->instruments[2].selectionMode = InOrder;
-    std::vector<int> inOrder;
-    for (int i = 0; i < 5; ++i)
-        inOrder.push_back (variantOf (sampler->selectVariant (2, 5), click.record));
-    EXPECT_EQ (inOrder, (std::vector<int> { 1, 2, 0, 1, 2 }));
-
-    fillSlot (3, 1, click.record, 2);
-    fillSlot (3, 2, click.record, 4);
-    sampler->instruments[3].selectionMode = SharedCounter;
-    std::vector<int> shared;
-    for (int i = 0; i < 3; ++i)
-    {
-        shared.push_back (variantOf (sampler->selectVariant (3, 1), click.record));
-        shared.push_back (variantOf (sampler->selectVariant (3, 2), click.record));
-    }
-    EXPECT_EQ (shared, (std::vector<int> { 0, 1, 0, 1, 0, 1 }));
-
     fillSlot (4, 1, click.record, 1);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ (variantOf (sampler->selectVariant (4, 1), click.record), 0);
+        EXPECT_EQ (takeOf (sampler->selectTake (4, 1), click.record), 0);
 
-    EXPECT_EQ (sampler->selectVariant (4, 2), nullptr);
-    EXPECT_EQ (sampler->selectVariant (200, 1), nullptr);
+    fillSlot (5, 2, click.record, ClickBankLayout::maxTakes);
+    EXPECT_FALSE (sampler->addTake (5, 2, std::make_unique<Click> (click.record)));
+    EXPECT_FALSE (sampler->addTake (ClickSampler::numPrograms, 1, std::make_unique<Click> (click.record)));
+    EXPECT_FALSE (sampler->addTake (1, ClickSampler::numSlots, std::make_unique<Click> (click.record)));
+    EXPECT_EQ (sampler->getNumTakes (5, 2), ClickBankLayout::maxTakes);
+
+    EXPECT_EQ (sampler->selectTake (4, 2), nullptr);
+    EXPECT_EQ (sampler->selectTake (200, 1), nullptr);
+    EXPECT_EQ (sampler->selectTake (-1, 1), nullptr);
 }
 
-TEST_F (SamplerFixture, RandomModeFollowsTheUnseededCLibrarySequenceAndNeverRepeatsAVariant)
+TEST_F (SamplerFixture, TakesFollowTheUnseededCLibrarySequenceAndNeverRepeat)
 {
     TestClick click (TestClick::ramp (100));
     fillSlot (1, 1, click.record, 5);
@@ -166,7 +138,7 @@ TEST_F (SamplerFixture, RandomModeFollowsTheUnseededCLibrarySequenceAndNeverRepe
     {
         const int r = std::rand() % 5;
         const int expected = r == last ? (last + 1) % 5 : r;
-        const int picked = variantOf (sampler->selectVariant (1, 1), click.record);
+        const int picked = takeOf (sampler->selectTake (1, 1), click.record);
         ASSERT_EQ (picked, expected) << i;
         ASSERT_NE (picked, last);
         last = picked;
@@ -177,35 +149,16 @@ TEST_F (SamplerFixture, StoppingAllVoicesSilencesThemAndFreesThePool)
 {
     TestClick click (TestClick::ramp (1000));
     for (int i = 0; i < 10; ++i)
-        sampler->startVoice (1, 1, i, &click.record);
+        sampler->play (click.record, i);
     render (64);
 
-    sampler->stopAllVoices();
-    EXPECT_EQ (countListed(), 0);
+    sampler->reset();
+    EXPECT_EQ (sampler->getNumSoundingVoices(), 0);
     for (auto v : render (64))
         EXPECT_EQ (v, 0.0f);
 
-    sampler->startVoice (1, 1, 0, &click.record);
-    EXPECT_EQ (countListed(), 1);
-}
-
-TEST_F (SamplerFixture, PlainRecordsInterpolateWithoutEnvelope)
-{
-    std::vector<int16_t> pcm { 0, 3276, 6553, 9830, 13107, 16383, 19660 };
-    Click plain;
-    plain.pcm = pcm.data();
-    plain.numFrames = (int32_t) pcm.size();
-    sampler->setSampleRate (88200.0f); // rate 0.5
-    sampler->startVoice (1, 1, 0, &plain);
-
-    const auto out = render (12);
-    for (int n = 0; n < 10; ++n)
-    {
-        const int f = n / 2;
-        const float t = (n % 2) * 0.5f;
-        const float expected = ((float) pcm[(size_t) f + 1] / 32767.0f * t + (float) pcm[(size_t) f] / 32767.0f * (1.0f - t)) * 0.7f;
-        EXPECT_NEAR (out[(size_t) n], expected, 1e-6f) << n;
-    }
+    sampler->play (click.record, 0);
+    EXPECT_EQ (sampler->getNumSoundingVoices(), 1);
 }
 
 TEST_F (SamplerFixture, StartingAndRenderingVoicesAllocatesNothing)
@@ -213,12 +166,12 @@ TEST_F (SamplerFixture, StartingAndRenderingVoicesAllocatesNothing)
     TestClick click (TestClick::ramp (3000));
     fillSlot (1, 1, click.record, 1);
 
+    std::vector<float> left (4096), right (4096);
     AllocationCounter::Scope scope;
     for (int i = 0; i < 80; ++i)
         sampler->triggerClick (1, 1, i * 7);
-    sampler->renderBlock (4096);
-    sampler->removeFinishedVoices();
-    sampler->stopAllVoices();
+    sampler->process (left.data(), right.data(), 4096);
+    sampler->reset();
     EXPECT_EQ (scope.count(), 0u);
 }
 
@@ -230,11 +183,11 @@ TEST_F (SamplerFixture, UnusableRecordsStartNothing)
     Click tooManyChannels = click.record;
     tooManyChannels.numChannels = 3;
 
-    sampler->startVoice (1, 1, 0, &noEntry);
-    sampler->startVoice (1, 1, 0, &tooManyChannels);
-    sampler->startVoice (-1, 1, 0, &click.record);
+    sampler->play (noEntry, 0);
+    sampler->play (tooManyChannels, 0);
+    sampler->triggerClick (-1, 1, 0);
     sampler->triggerClick (1, 500, 0);
-    EXPECT_EQ (countListed(), 0);
+    EXPECT_EQ (sampler->getNumSoundingVoices(), 0);
 }
 } // namespace
 

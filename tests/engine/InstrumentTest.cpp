@@ -34,7 +34,7 @@ struct InstrumentFixture : ::testing::Test
     void prepare (double rate = 44100.0, int blockSize = 512)
     {
         instrument->setParameters (parameters);
-        instrument->prepare (rate, blockSize);
+        instrument->prepare ({ rate, blockSize });
     }
 
     void noteOn (int at, int velocity = 100) { midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) velocity), at); }
@@ -45,7 +45,7 @@ struct InstrumentFixture : ::testing::Test
     {
         juce::AudioBuffer<float> buffer (2, numSamples);
         instrument->setParameters (parameters);
-        instrument->process (midi, buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+        instrument->process (midi, { buffer.getWritePointer (0), buffer.getWritePointer (1) }, numSamples);
         midi.clear();
         return buffer;
     }
@@ -182,13 +182,13 @@ TEST_F (InstrumentFixture, GarbageMidiAndMissingChannelsGiveFiniteOutput)
     // Every sample is written, in every slice.
     std::vector<float> left (12000, std::numeric_limits<float>::quiet_NaN());
     noteOn (11000);
-    instrument->process (midi, left.data(), nullptr, (int) left.size());
+    instrument->process (midi, { left.data(), nullptr }, (int) left.size());
     midi.clear();
     EXPECT_TRUE (allFinite (left.data(), (int) left.size()));
     EXPECT_GT (juce::FloatVectorOperations::findMaximum (left.data() + 11001, 999), 0.001f);
 
     noteOn (11990);
-    instrument->process (midi, nullptr, nullptr, 12000);
+    instrument->process (midi, { nullptr, nullptr }, 12000);
     EXPECT_EQ (instrument->getNumSoundingVoices(), 1);
 }
 
@@ -265,7 +265,7 @@ TEST (InstrumentSleepTest, SleepingThroughSilenceChangesNoSample)
     auto sleeping = std::make_unique<Instrument>();
     auto awake = std::make_unique<Instrument> (Instrument::Options { false });
     for (auto* instrument : { sleeping.get(), awake.get() })
-        instrument->prepare (rate, blockSize);
+        instrument->prepare ({ rate, blockSize });
 
     int blocksAsleep = 0;
     const int total = (int) (14.0 * rate);
@@ -288,7 +288,7 @@ TEST (InstrumentSleepTest, SleepingThroughSilenceChangesNoSample)
             auto& out = instrument == sleeping.get() ? a : b;
             instrument->setParameters (parameters);
             AllocationCounter::Scope counter;
-            instrument->process (events, out.getWritePointer (0), out.getWritePointer (1), blockSize);
+            instrument->process (events, { out.getWritePointer (0), out.getWritePointer (1) }, blockSize);
             allocations += counter.count();
             locks += counter.locks();
             waits += counter.waits();
@@ -317,7 +317,7 @@ TEST (InstrumentKeys, StrokesRhythmsAndTheHandAllocateLockAndWaitForNothing)
     Parameters parameters;
     parameters.keys = KeyMode::scrape;
     instrument->setParameters (parameters);
-    instrument->prepare (48000.0, 512);
+    instrument->prepare ({ 48000.0, 512 });
 
     std::vector<float> left (20000), right (20000);
     juce::MidiBuffer midi;
@@ -351,7 +351,7 @@ TEST (InstrumentKeys, StrokesRhythmsAndTheHandAllocateLockAndWaitForNothing)
             instrument->pushHandGesture ({ HandGesture::Kind::release });
 
         AllocationCounter::Scope counter;
-        instrument->process (midi, left.data(), right.data(), n, song);
+        instrument->process (midi, { left.data(), right.data() }, n, song);
         allocations += counter.count();
         locks += counter.locks();
         waits += counter.waits();

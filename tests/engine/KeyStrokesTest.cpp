@@ -58,7 +58,7 @@ struct KeyedRun
     Song song;
     std::vector<TimedMessage> messages;
     Recorder recorder;
-    ScrapePerformance performance { 6, numRidges };
+    ScrapePerformance performance;
 
     void add (long sample, const juce::MidiMessage& m) { messages.push_back ({ sample, m }); }
     void key (long on, long off, int note, int velocity = 100)
@@ -71,7 +71,7 @@ struct KeyedRun
     void play (long totalSamples)
     {
         juce::ScopedNoDenormals noDenormals; // as the instrument runs the performance
-        performance.prepare (sampleRate);
+        performance.prepare ({ sampleRate, 512 });
         performance.setKeyMode (KeyMode::scrape);
 
         double ppq = song.startPpq;
@@ -98,7 +98,7 @@ struct KeyedRun
             recorder.blockStart = start;
             performance.setTransport (t, n);
             performance.scanEvents (midi, 0, n);
-            performance.run (recorder, n);
+            performance.process (recorder, n);
 
             if (song.playing)
                 ppq += n * (std::isfinite (bpm) && bpm > 0 ? std::clamp (bpm, 20.0, 400.0) : 120.0) / 60.0 / sampleRate;

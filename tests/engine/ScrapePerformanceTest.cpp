@@ -28,12 +28,12 @@ struct RecordingInstrument : ClickPlayer
     std::vector<Start> starts;
     int blockStart = 0;
 
-    void triggerClick (int instrument, int slot, int offset) override { starts.push_back ({ instrument, slot, blockStart + offset }); }
+    void triggerClick (int program, int slot, int offset) override { starts.push_back ({ program, slot, blockStart + offset }); }
 };
 
 struct ScrapeFixture : ::testing::Test
 {
-    ScrapePerformance performance { 6, 36 };
+    ScrapePerformance performance;
     RecordingInstrument clicks;
     juce::MidiBuffer midi;
     int clock = 0; // samples since the first block, for offsets across blocks
@@ -47,7 +47,7 @@ struct ScrapeFixture : ::testing::Test
     {
         clicks.blockStart = clock;
         performance.scanEvents (midi, 0, numSamples);
-        performance.run (clicks, numSamples);
+        performance.process (clicks, numSamples);
         midi.clear();
         clock += numSamples;
     }
@@ -130,7 +130,7 @@ TEST_P (ScrapeGate, TheWheelSoundsOnlyWhileANoteIsHeldOrHoldNoteIsOn)
     block (2048);
     EXPECT_EQ ((int) clicks.starts.size(), c.expectedClicks);
     // The ramps move whether or not anything sounds.
-    EXPECT_FLOAT_EQ (performance.positionRamp.currentValue, 127.0f / 128.0f);
+    EXPECT_FLOAT_EQ (performance.getPositionRamp().getCurrentValue(), 127.0f / 128.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Gate, ScrapeGate,
@@ -144,19 +144,19 @@ TEST_F (ScrapeFixture, TheGateCountsNotesAndNeverGoesBelowZero)
     noteOn (0);
     noteOn (1);
     block (8);
-    EXPECT_EQ (performance.heldNotes, 2);
+    EXPECT_EQ (performance.getHeldNotes(), 2);
 
     noteOff (0);
     block (8);
-    EXPECT_EQ (performance.heldNotes, 1);
+    EXPECT_EQ (performance.getHeldNotes(), 1);
 
     noteOff (0);
     block (8);
-    EXPECT_EQ (performance.heldNotes, 0);
+    EXPECT_EQ (performance.getHeldNotes(), 0);
 
     noteOff (0);
     block (8);
-    EXPECT_EQ (performance.heldNotes, 0);
+    EXPECT_EQ (performance.getHeldNotes(), 0);
     EXPECT_EQ (performance.getHeldNotes(), 0);
 
     clicks.starts.clear();
@@ -171,13 +171,13 @@ TEST_F (ScrapeFixture, TheLaterEventAtTheSameSampleWins)
     noteOff (10);
     block (64);
     EXPECT_TRUE (clicks.starts.empty());
-    EXPECT_EQ (performance.heldNotes, 0);
+    EXPECT_EQ (performance.getHeldNotes(), 0);
 
     noteOff (10);
     noteOn (10, 30);
     block (64);
     ASSERT_EQ (clicks.starts.size(), 1u);
-    EXPECT_EQ (performance.heldNotes, 1);
+    EXPECT_EQ (performance.getHeldNotes(), 1);
 }
 
 TEST_F (ScrapeFixture, ANoteOnAtARidgeCrossingPlaysOneClickWithTheVelocitysPressure)
@@ -185,19 +185,19 @@ TEST_F (ScrapeFixture, ANoteOnAtARidgeCrossingPlaysOneClickWithTheVelocitysPress
     // A sweep under Hold Note, with a slow-velocity note-on at a given sample of its second block.
     const auto sweep = [] (int noteAt)
     {
-        ScrapePerformance p { 6, 36 };
+        ScrapePerformance p;
         RecordingInstrument r;
         juce::MidiBuffer m;
         p.setHoldNote (true);
         m.addEvent (juce::MidiMessage::controllerEvent (1, 1, 1), 0);
         p.scanEvents (m, 0, 256);
-        p.run (r, 256);
+        p.process (r, 256);
         m.clear();
         m.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
         if (noteAt >= 0)
             m.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 10), noteAt);
         p.scanEvents (m, 0, 512);
-        p.run (r, 512);
+        p.process (r, 512);
         return r.starts;
     };
 
@@ -234,9 +234,9 @@ TEST_F (ScrapeFixture, EventsOutsideTheScannedRangeAreDropped)
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 70);
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 5);
     performance.scanEvents (midi, 10, 50); // samples 10 to 59 of the host's block
-    performance.run (clicks, 50);
+    performance.process (clicks, 50);
     EXPECT_TRUE (clicks.starts.empty());
-    EXPECT_EQ (performance.heldNotes, 0);
+    EXPECT_EQ (performance.getHeldNotes(), 0);
 }
 
 TEST_F (ScrapeFixture, ControllerZeroAndOtherMessagesAreIgnored)
@@ -258,15 +258,15 @@ TEST_F (ScrapeFixture, ARepeatedPositionOnTheClocksFirstSampleReadsAsStandingSti
 {
     noteOn (0, 64);
     block (4);
-    performance.prepare (44100.0);
+    performance.prepare ({ 44100.0, 512 });
     wheel (0, 0 + 1);
     block (4); // lastPosition was 0, so this moves: infinite speed, capped
-    EXPECT_FLOAT_EQ (performance.pressureRamp.target, 0.9999f);
+    EXPECT_FLOAT_EQ (performance.getPressureRamp().getTarget(), 0.9999f);
 
-    performance.prepare (44100.0);
+    performance.prepare ({ 44100.0, 512 });
     wheel (0, 1); // the same position again on the first sample: 0 / 0
     block (4);
-    EXPECT_FLOAT_EQ (performance.pressureRamp.target, 0.5f * 0.4f);
+    EXPECT_FLOAT_EQ (performance.getPressureRamp().getTarget(), 0.5f * 0.4f);
 }
 
 // Every stick plays its own six instruments of the bank, from the slice on which it is chosen; the
@@ -355,7 +355,7 @@ TEST_F (ScrapeFixture, TheFineControllerBeforeAnyWheelValueIsIgnored)
     controller (0, 33, 100);
     block (4096);
     EXPECT_FLOAT_EQ (performance.getPositionTarget(), 0.0f);
-    EXPECT_EQ (performance.positionRamp.countdown, 0);
+    EXPECT_FALSE (performance.getPositionRamp().isRamping());
 }
 
 // The pressure of scraped clicks for each source: the source's level mapped onto the six pressures
@@ -419,14 +419,14 @@ TEST_F (ScrapeFixture, ANewPressureSourceRampsToItsLatestLevel)
     controller (0, 2, 127);
     controller (1, 11, 40);
     block (512);
-    EXPECT_FLOAT_EQ (performance.pressureRamp.currentValue, 127.0f / 128);
+    EXPECT_FLOAT_EQ (performance.getPressureRamp().getCurrentValue(), 127.0f / 128);
 
     performance.setPressureSource (PressureSource::expression);
     block (1);
-    EXPECT_LT (performance.pressureRamp.currentValue, 127.0f / 128);
-    EXPECT_GT (performance.pressureRamp.currentValue, 40.0f / 128);
+    EXPECT_LT (performance.getPressureRamp().getCurrentValue(), 127.0f / 128);
+    EXPECT_GT (performance.getPressureRamp().getCurrentValue(), 40.0f / 128);
     block (512);
-    EXPECT_FLOAT_EQ (performance.pressureRamp.currentValue, 40.0f / 128);
+    EXPECT_FLOAT_EQ (performance.getPressureRamp().getCurrentValue(), 40.0f / 128);
 }
 
 // Several sources in one block each take effect at their own sample: the note plays where the fine
@@ -473,7 +473,7 @@ struct HandFixture : ScrapeFixture
         clicks.blockStart = clock;
         performance.scanEvents (midi, 0, numSamples);
         performance.takeHandGestures (queue, numSamples);
-        performance.run (clicks, numSamples);
+        performance.process (clicks, numSamples);
         midi.clear();
         clock += numSamples;
     }

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "content/ClickArchive.h"
-#include "content/ClickBankLoader.h"
+#include "engine/ClickBankLoader.h"
 #include "engine/ClickSampler.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -79,25 +79,31 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // A fresh sampler for every input, so that each input loads into an empty bank.
     auto sampler = std::make_unique<ClickSampler>();
     auto& bank = *sampler;
-    const auto loaded = loadClickBank (archive, bank, ClickBankGeometry {});
+    const auto loaded = loadClickBank (archive, bank);
 
-    int decoded = 0;
-    for (const auto& click : bank.ownedSamples)
-    {
-        fuzzCheck (insideArchive (data, size, click->entry, click->entrySize), "a loaded click lies inside the archive");
-        if (decoded++ < 3)
-            decodeClick (*click);
-    }
-    fuzzCheck ((size_t) loaded == bank.ownedSamples.size(), "every click counted as loaded is in the bank");
+    int decoded = 0, filed = 0;
+    for (int program = 0; program < ClickSampler::numPrograms; ++program)
+        for (int slot = 0; slot < ClickSampler::numSlots; ++slot)
+        {
+            filed += bank.getNumTakes (program, slot) > 0 ? 1 : 0;
+            for (int take = 0; take < bank.getNumTakes (program, slot); ++take)
+            {
+                const auto* click = bank.getTake (program, slot, take);
+                fuzzCheck (insideArchive (data, size, click->entry, click->entrySize), "a loaded click lies inside the archive");
+                if (decoded++ < 3)
+                    decodeClick (*click);
+            }
+        }
+    fuzzCheck (loaded == filed, "every click counted as loaded is in the bank");
 
-    // Play the first clicks of the bank, one starting part-way in, and check the mix.
-    bank.setSampleRate (48000.0f);
+    // Play the first clicks of the bank, one at a negative offset, and check the mix.
+    bank.prepare ({ 48000.0, renderedSamples });
     for (int slot = 1; slot <= 4; ++slot)
         bank.triggerClick (1, slot, slot == 2 ? -100 : slot);
-    bank.renderBlock (renderedSamples);
-    const auto* mix = bank.getMixBuffer();
-    for (int i = 0; i < 2 * renderedSamples; ++i)
-        fuzzCheck (std::isfinite (mix[i]), "the played mix is finite");
+    std::vector<float> left ((size_t) renderedSamples), right ((size_t) renderedSamples);
+    bank.process (left.data(), right.data(), renderedSamples);
+    for (int i = 0; i < renderedSamples; ++i)
+        fuzzCheck (std::isfinite (left[(size_t) i]) && std::isfinite (right[(size_t) i]), "the played mix is finite");
 
     return 0;
 }

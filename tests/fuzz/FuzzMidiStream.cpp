@@ -13,6 +13,7 @@
 
 #include "BinaryData.h"
 #include "effects/ConvolutionKernel.h"
+#include "engine/ClickBankLoader.h"
 #include "engine/Instrument.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -34,14 +35,17 @@ float loudestClickSample()
 {
     const ClickArchive archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize);
     auto sampler = std::make_unique<ClickSampler>();
-    loadClickBank (archive, *sampler, ClickBankGeometry {});
+    loadClickBank (archive, *sampler);
 
     ClickStreamDecoder decoder;
     std::vector<float> frame (ClickStreamDecoder::maxChannels);
     float loudest = 0.0f;
 
-    for (const auto& click : sampler->ownedSamples)
+    for (int program = 0; program < ClickSampler::numPrograms; ++program)
+    for (int slot = 0; slot < ClickSampler::numSlots; ++slot)
+    for (int take = 0; take < sampler->getNumTakes (program, slot); ++take)
     {
+        const auto* click = sampler->getTake (program, slot, take);
         decoder.reset (click->entry, click->entrySize);
         const auto& header = decoder.getHeader();
         for (uint32_t i = 0; i < header.frameCount; ++i)
@@ -87,7 +91,7 @@ struct RunningInstance
     void prepare (double newRate, int newBlockSize)
     {
         instrument.setParameters (Parameters::fromValues (parameterValues));
-        instrument.prepare (newRate, newBlockSize);
+        instrument.prepare ({ newRate, newBlockSize });
         rate = newRate;
         blockSize = newBlockSize;
     }
@@ -200,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         running.buffer.setSize (2, numSamples, false, false, true);
         instrument.setParameters (Parameters::fromValues (running.parameterValues));
-        instrument.process (running.midi, running.buffer.getWritePointer (0), running.buffer.getWritePointer (1), numSamples,
+        instrument.process (running.midi, { running.buffer.getWritePointer (0), running.buffer.getWritePointer (1) }, numSamples,
                             running.transport);
         running.checkOutput (numSamples);
         samplesPlayed += numSamples;

@@ -100,7 +100,7 @@ juce::AudioBuffer<float> renderOnTheEngine (const Take& take)
     values[wexla::roomLevelParameter] = 0.0f;
     values[wexla::keysParameter] = 1.0f;
     instrument.setParameters (wexla::Parameters::fromValues (values));
-    instrument.prepare (take.rate, take.blockSize);
+    instrument.prepare ({ take.rate, take.blockSize });
 
     const auto total = (int) std::llround (take.seconds * take.rate);
     juce::AudioBuffer<float> out (2, total);
@@ -122,7 +122,7 @@ juce::AudioBuffer<float> renderOnTheEngine (const Take& take)
         }
 
         playHead.moveTo (start);
-        instrument.process (midi, out.getWritePointer (0, start), out.getWritePointer (1, start), n,
+        instrument.process (midi, { out.getWritePointer (0, start), out.getWritePointer (1, start) }, n,
                             take.song.given ? wexla::readHostTransport (&playHead) : wexla::HostTransport {});
     }
     return out;

@@ -8,13 +8,12 @@ namespace
 {
 using ShellTest = ProcessorFixture;
 
-TEST_F (ShellTest, ReportsItsIdentityMidiAndOneEmptyProgram)
+TEST_F (ShellTest, ReportsItsIdentityMidiAndItsNamedProgram)
 {
     EXPECT_EQ (processor->getName(), "Wexla");
     EXPECT_TRUE (processor->acceptsMidi());
     EXPECT_FALSE (processor->producesMidi());
     EXPECT_FALSE (processor->isMidiEffect());
-    EXPECT_EQ (processor->getTailLengthSeconds(), 0.0);
     EXPECT_TRUE (processor->hasEditor());
     EXPECT_EQ (processor->getTotalNumInputChannels(), 0);
     EXPECT_EQ (processor->getTotalNumOutputChannels(), 2);
@@ -24,7 +23,38 @@ TEST_F (ShellTest, ReportsItsIdentityMidiAndOneEmptyProgram)
     processor->setCurrentProgram (3);
     processor->changeProgramName (0, "Renamed");
     EXPECT_EQ (processor->getCurrentProgram(), 0);
-    EXPECT_EQ (processor->getProgramName (0), "");
+    EXPECT_EQ (processor->getProgramName (0), "Default");
+    EXPECT_EQ (processor->getProgramName (1), "");
+}
+
+// The tail a host is told covers the room's ring after the last click, and no more than that ring.
+TEST_F (ShellTest, ReportsTheTailTheRoomReallyHas)
+{
+    const auto tail = processor->getTailLengthSeconds();
+    ASSERT_GT (tail, 0.1);
+    ASSERT_LT (tail, 5.0);
+
+    setParameter (wexla::roomLevelParameter, 1.0f);
+    setParameter (wexla::compressionParameter, 0.0f);
+    const double rate = 48000.0;
+    prepare (rate, 512);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127), 0);
+
+    // The level, relative to the loudest, of each block from the note on.
+    std::vector<float> levels;
+    float loudest = 0.0f;
+    for (int i = 0; i < (int) (2.0 * tail * rate / 512); ++i)
+    {
+        const auto out = block (512);
+        levels.push_back (out.getMagnitude (0, 0, 512));
+        loudest = std::max (loudest, levels.back());
+    }
+
+    const auto blockAt = [&] (double seconds) { return (size_t) (seconds * rate / 512); };
+    EXPECT_GT (*std::max_element (levels.begin() + (long) blockAt (0.5 * tail), levels.end()), loudest * 0.001f)
+        << "still ringing halfway through the tail";
+    EXPECT_LT (*std::max_element (levels.begin() + (long) blockAt (tail) + 1, levels.end()), loudest * 0.001f)
+        << "within 60 dB of silence once the tail is over";
 }
 
 TEST_F (ShellTest, HasItsParametersWithTheirIdsNamesAndDefaults)

@@ -18,7 +18,6 @@ struct TestClick
         : samples (std::move (values)),
           entry (clickgen::encodeClickStream (samples, 1))
     {
-        record.encoded = true;
         record.entry = entry.data();
         record.entrySize = (uint32_t) entry.size();
         record.numFrames = (int32_t) samples.size();
