@@ -28,6 +28,9 @@ void Instrument::prepare (const ProcessSpec& spec)
     room.startLevelsAt (parameters.outputLevel, parameters.roomLevel);
     performance.prepare (safe);
     sampler.prepare (safe);
+    rasp.prepare (safe);
+    // The first block compresses as much as every later one: the amount starts at the parameter's.
+    compressor.setCompression (parameters.compression);
     compressor.prepare (safe);
 }
 
@@ -36,6 +39,7 @@ void Instrument::reset() noexcept
     room.reset();
     performance.reset();
     sampler.reset();
+    rasp.reset();
     compressor.reset();
 }
 
@@ -78,7 +82,7 @@ void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, St
         performance.takeHandGestures (handGestures, numSamples);
     performance.process (sampler, numSamples);
 
-    if (isAsleep())
+    if (isAsleep() && performance.getRaspDrive() == nullptr)
     {
         // Everything asleep: the block is the resting compressor's output through the output stage.
         room.processSilence (left, right, numSamples, compressor.restingOutput (0), compressor.restingOutput (1));
@@ -90,6 +94,7 @@ void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, St
     auto* roomRight = room.getRoomBuffer (1);
 
     sampler.process (left, right, numSamples);
+    rasp.process (performance.getRaspDrive(), left, right, numSamples);
     std::copy_n (left, numSamples, roomLeft);
     std::copy_n (right, numSamples, roomRight);
 
@@ -104,7 +109,7 @@ int Instrument::getNumSoundingVoices() const noexcept
 
 bool Instrument::isAsleep() const noexcept
 {
-    return ! sampler.hasSoundingVoices() && compressor.restsThroughSilence() && room.isAsleep();
+    return ! sampler.hasSoundingVoices() && rasp.isSilent() && compressor.restsThroughSilence() && room.isAsleep();
 }
 } // namespace wexla
 

@@ -9,6 +9,7 @@
 #include "../effects/RoomAndOutput.h"
 #include "ClickSampler.h"
 #include "Parameters.h"
+#include "RaspLayer.h"
 #include "ScrapePerformance.h"
 
 namespace wexla
@@ -86,6 +87,7 @@ private:
     ClickSampler sampler;
     ClickArchive archive;
     ScrapePerformance performance;
+    RaspLayer rasp;
     Compressor compressor;
     RoomAndOutput room;
     Parameters parameters;

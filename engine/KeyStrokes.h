@@ -39,6 +39,9 @@ public:
     // The hand takes the stick: the stroke in motion stops where it is; a held rhythm plays on.
     void stopStroke() noexcept { motion.stop(); }
 
+    // How hard the stroke in motion presses (0 to 1).
+    float getStrokePressure() const noexcept { return motion.getPressure(); }
+
     // Nothing can happen until a key is pressed.
     bool isIdle() const noexcept { return ! motion.isMoving() && rhythmKey < 0; }
 

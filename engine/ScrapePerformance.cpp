@@ -5,6 +5,7 @@
 
 #include "ClickBankLayout.h"
 #include "ClickPlayer.h"
+#include "RaspLayer.h"
 
 namespace wexla
 {
@@ -40,6 +41,7 @@ ScrapePerformance::ScrapePerformance()
     : positionEvents (new int32_t[(size_t) maxBlockSize]),
       noteEvents (new int32_t[(size_t) maxBlockSize]),
       pressureEvents (new int32_t[(size_t) maxBlockSize]),
+      raspDrive (new float[(size_t) maxBlockSize]),
       keyStrokes (numRidges)
 {
     pressureRamp.setRampLength (pressureRampLength);
@@ -60,6 +62,8 @@ void ScrapePerformance::reset() noexcept
     firstPositionEvent = true;
     handDown = false;
     handGestureCount = 0;
+    raspDriven = false;
+    lastStickRidges = -1.0;
 }
 
 void ScrapePerformance::setHoldNote (bool on) noexcept
@@ -276,9 +280,12 @@ void ScrapePerformance::process (ClickPlayer& target, int numSamples) noexcept
     {
         sampleCounter += (uint64_t) numSamples;
         firstPositionEvent = false;
+        raspDriven = false;
         publish();
         return;
     }
+
+    raspDriven = true;
 
     // With Keys on Scrape, a stroke or rhythm key moves the stick instead of playing a click, and while
     // a stroke moves the stick it plays the ridges the stick reaches, whatever the gate.
@@ -336,22 +343,26 @@ void ScrapePerformance::process (ClickPlayer& target, int numSamples) noexcept
 
         auto moved = false;
         int after;
+        const auto gateOpen = held > 0 || holdNote || handDown;
         if (stroked)
         {
             // The stroke holds the stick: the wheel's ramp rests where the stroke put it.
             const auto position = (float) (stickRidges / ridges);
             positionRamp.jumpTo (position);
             after = (int) (position * (float) numRidges);
+            raspDrive[(size_t) i] = raspDriveAt (stickRidges, keyStrokes.getStrokePressure(), true);
         }
         else
         {
             const auto before = (int) (positionRamp.getCurrentValue() * (float) numRidges);
-            after = (int) (positionRamp.next() * (float) numRidges);
+            const auto position = positionRamp.next();
+            after = (int) (position * (float) numRidges);
             moved = before != after;
+            raspDrive[(size_t) i] = raspDriveAt ((double) position * ridges, pressure, gateOpen);
         }
 
         // A stroke can leave the stick on the top boundary, which the wheel's positions never reach.
-        if ((moved || noteStarted) && (held > 0 || holdNote || handDown))
+        if ((moved || noteStarted) && gateOpen)
         {
             target.triggerClick (programFor (pressure), ClickBankLayout::slotOf (std::min (after, numRidges - 1)), i);
             noteStarted = false;
@@ -363,6 +374,20 @@ void ScrapePerformance::process (ClickPlayer& target, int numSamples) noexcept
     firstPositionEvent = false;
     handGestureCount = 0;
     publish();
+}
+
+float ScrapePerformance::raspDriveAt (double stickRidges, float pressure, bool sounding) noexcept
+{
+    const auto previous = lastStickRidges;
+    lastStickRidges = stickRidges;
+    if (! sounding || previous < 0.0 || stickRidges == previous)
+        return 0.0f;
+
+    // Climbing towards the next crest: up the ridges the crest is the ridge's top end, down its bottom.
+    const auto up = stickRidges > previous;
+    const auto withinRidge = stickRidges - std::floor (stickRidges);
+    const auto phase = up ? withinRidge : 1.0 - withinRidge;
+    return RaspLayer::driveFor (std::abs (stickRidges - previous) * sampleRate, pressure, phase);
 }
 
 void ScrapePerformance::publish() noexcept

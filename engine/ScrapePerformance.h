@@ -73,6 +73,10 @@ public:
     float getPositionTarget() const noexcept { return positionTargetShared.load (std::memory_order_relaxed); }
     bool isHandDown() const noexcept { return handDownShared.load (std::memory_order_relaxed); }
 
+    // How hard the stick rubbed the ridges at each sample of the last process() (RaspLayer::driveFor),
+    // or null when it rested throughout.
+    const float* getRaspDrive() const noexcept { return raspDriven ? raspDrive.get() : nullptr; }
+
     // For tests: the wheel's ramps of the pressure (0 to 1) and of the stick position (0 to 1).
     const LinearRamp& getPressureRamp() const noexcept { return pressureRamp; }
     const LinearRamp& getPositionRamp() const noexcept { return positionRamp; }
@@ -88,6 +92,9 @@ private:
     std::unique_ptr<int32_t[]> positionEvents; // a stick position (0 to ClickBankLayout::maxPosition), or -1
     std::unique_ptr<int32_t[]> noteEvents;     // note | velocity << 7 (velocity 0 for a note-off), all notes off, or -1
     std::unique_ptr<int32_t[]> pressureEvents; // the pressure source's controller value (0 to 127), or -1
+    std::unique_ptr<float[]> raspDrive;        // per sample of the last process()
+    bool raspDriven = false;
+    double lastStickRidges = -1.0;             // where the stick was a sample ago; -1 before it is known
     LinearRamp pressureRamp;
     LinearRamp positionRamp;
     float lastVelocity = 0.0f;
@@ -117,6 +124,7 @@ private:
     void publish() noexcept;
     int programFor (float pressure) const noexcept;
     void handGesture (const HandGesture& gesture) noexcept;
+    float raspDriveAt (double stickRidges, float pressure, bool sounding) noexcept;
 
     std::array<HandGesture, maxHandGesturesPerRun> handGestures {};
     int handGestureCount = 0;
