@@ -145,6 +145,12 @@ TEST (HandStroke, GuiroNotesHaveTheTimingOfAPlayedGuiro)
             ASSERT_EQ ((int) clicks.size(), notes * ridges);
             const auto what = std::to_string (note) + " at " + std::to_string ((int) c.bpm) + " BPM, " + std::to_string ((int) c.rate) + " Hz";
 
+            if (note == KeyChart::shortGuiroKey)
+            {
+                EXPECT_GE (ridges, 3);
+                EXPECT_LE (ridges, 4);
+            }
+
             auto lowest = 1.0e9, highest = 0.0, slowest = 1.0e9, fastest = 0.0;
             for (int i = 0; i < notes; ++i)
             {
@@ -152,8 +158,6 @@ TEST (HandStroke, GuiroNotesHaveTheTimingOfAPlayedGuiro)
                 const auto span = (double) (stroke.back().sample - stroke.front().sample) / c.rate;
                 if (note == KeyChart::shortGuiroKey)
                 {
-                    EXPECT_GE (ridges, 3) << what;
-                    EXPECT_LE (ridges, 4) << what;
                     EXPECT_LE (span, 0.060 * 120.0 / c.bpm) << what << ", stroke " << i;
                     lowest = std::min (lowest, span * 1000.0);
                     highest = std::max (highest, span * 1000.0);
@@ -174,9 +178,14 @@ TEST (HandStroke, GuiroNotesHaveTheTimingOfAPlayedGuiro)
                     EXPECT_GE (teethPerSecond, 55.0) << what << ", stroke " << i;
                     EXPECT_LE (teethPerSecond, 110.0) << what << ", stroke " << i;
                 }
-                const auto length = KeyChart::roleOf (note).stroke.quarters * 60.0 / c.bpm;
-                EXPECT_GE (length, 0.3) << what;
-                EXPECT_LE (length, 0.5) << what;
+                // From the key to the stick at rest on its end boundary.
+                const auto press = take.presses[(size_t) i].sample;
+                const auto rest = take.positions[(size_t) std::ceil ((i + 1) * quarter) - 1]; // before the next key
+                auto moving = press;
+                while (take.positions[(size_t) moving] != rest)
+                    ++moving;
+                EXPECT_GE ((double) (moving + 1 - press) / c.rate, 0.3) << what << ", stroke " << i;
+                EXPECT_LE ((double) (moving + 1 - press) / c.rate, 0.5) << what << ", stroke " << i;
 
                 // The hand gathers speed and eases off: the first and last teeth come slower than the middle ones.
                 const auto middle = meanGap (stroke, ridges / 2 - 3, 6);
