@@ -55,11 +55,13 @@ int KeyChart::rhythmKey (int rhythm) noexcept
 
 KeyRole KeyChart::roleOf (int note) noexcept
 {
+    // A flick over a few ridges, and a long stroke over two dozen in a dotted eighth (0.3 to 0.5 s at
+    // the tempos of most songs).
     if (note == shortGuiroKey)
-        return stroke ("Short Guiro", 0.25, 6, alternate);
+        return stroke ("Short Guiro", 0.125, 4, alternate);
 
     if (note == longGuiroKey)
-        return stroke ("Long Guiro", 1.0, 24, alternate);
+        return stroke ("Long Guiro", 0.75, 24, alternate);
 
     if (note >= firstStrokeKey && note <= lastStrokeKey)
         return strokeKey (note);

@@ -24,6 +24,8 @@ void KeyStrokes::prepare (double rate) noexcept
 {
     sampleRate = std::isfinite (rate) && rate > 0.0 ? rate : 44100.0;
     stopAll();
+    hand.restart();
+    lastStrokeUp = false; // a render starts its alternation upwards, as the last one did
     hasPreviousBlock = false;
     lastKnown = {};
     blockPpq = slicePpq = 0.0;
@@ -98,7 +100,7 @@ bool KeyStrokes::press (int note, int velocity, int sample, double stickRidges) 
 
         case KeyRole::Kind::stroke:
             rhythmKey = -1;
-            startStroke (role.stroke, pressure, stickRidges);
+            startStroke (role.stroke, pressure, stickRidges, ppqAt (sample));
             return true;
 
         case KeyRole::Kind::rhythm:
@@ -132,22 +134,27 @@ void KeyStrokes::release (int note) noexcept
         rhythmKey = -1;
 }
 
-void KeyStrokes::startStroke (const StrokeShape& shape, float pressure, double stickRidges) noexcept
+void KeyStrokes::startStroke (const StrokeShape& shape, float pressure, double stickRidges, double ppq) noexcept
 {
     auto up = shape.direction == StrokeDirection::up;
     if (shape.direction == StrokeDirection::alternate)
         up = ! lastStrokeUp;
     lastStrokeUp = up;
 
+    // On the song's bar and beat, a stroke's place in the song decides how the hand moves it.
+    if (locked)
+        hand.restartAt (ppq);
+
     const auto quarters = shape.wholeBar ? barQuarters : shape.quarters;
-    motion.start ((int) std::lround (stickRidges), shape.ridges, up, quarters * samplesPerQuarter, numRidges, pressure);
+    motion.start (CarvedRidges::nearestBoundary (stickRidges, numRidges), shape.ridges, up, quarters * samplesPerQuarter, numRidges,
+                  pressure, hand.nextStroke());
 }
 
 void KeyStrokes::startRhythmStroke (double stickRidges) noexcept
 {
     const auto& stroke = Rhythms::get (rhythm).strokes[(size_t) nextPoint.stroke];
     const StrokeShape shape { (double) stroke.lengthTicks / Rhythm::ticksPerQuarter, false, stroke.ridges, stroke.direction };
-    startStroke (shape, std::min (rhythmVelocity * stroke.accent, strongestPressure), stickRidges);
+    startStroke (shape, std::min (rhythmVelocity * stroke.accent, strongestPressure), stickRidges, nextPoint.ppq);
 
     lastStartedPpq = nextPoint.ppq;
     scheduleFrom (nextPoint.ppq);

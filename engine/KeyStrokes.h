@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyChart.h"
+#include "PlayerHand.h"
 #include "Rhythms.h"
 #include "SongTime.h"
 #include "StrokeMotion.h"
@@ -9,7 +10,8 @@ namespace wexla
 {
 // The keys of Scrape: strokes and rhythms of the stick, in time with the song. One stick: a new stroke
 // or rhythm takes over from the one playing. A single stroke runs to its end once started; a rhythm
-// plays while its key is held and, released, lets its stroke in progress finish.
+// plays while its key is held and, released, lets its stroke in progress finish. A stroke moves as a
+// player's hand does (PlayerHand) over the body's carved ridges (CarvedRidges).
 //
 // Rhythms follow the song's bar and beat while the host's transport runs; otherwise a rhythm starts on
 // its key and keeps the host's tempo (120 BPM without one). Everything here runs on the audio thread
@@ -59,8 +61,6 @@ public:
 
         const auto pressure = motion.getPressure();
         stickRidges = motion.advance ([&] (int ridge) { onClick (ridge, pressure); });
-        if (! motion.isMoving())
-            stickRidges = motion.endBoundary();
         return true;
     }
 
@@ -90,6 +90,7 @@ private:
 
     StrokeMotion motion;
     bool lastStrokeUp = false;
+    PlayerHand hand;
 
     int rhythmKey = -1;
     int rhythm = 0;
@@ -98,7 +99,7 @@ private:
     GridPoint nextPoint { 0.0, 0 };
     int nextRhythmSample = 0;   // in the slice; beyond it when the next stroke falls later
 
-    void startStroke (const StrokeShape& shape, float pressure, double stickRidges) noexcept;
+    void startStroke (const StrokeShape& shape, float pressure, double stickRidges, double ppq) noexcept;
     void startRhythmStroke (double stickRidges) noexcept;
     GridPoint firstGridPointFrom (double ppq) const noexcept;
     void scheduleFrom (double ppq) noexcept;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/CarvedRidges.h"
 #include "engine/ClickPlayer.h"
 #include "engine/KeyChart.h"
 #include "engine/Rhythms.h"
@@ -122,24 +123,14 @@ struct KeyedRun
     }
 };
 
-// A stroke as the stick draws it: starting on boundary first at sample start, the stick travels
-// ridges boundaries in lengthSamples samples at an even speed; each boundary it reaches (from its
-// first sample on) plays the ridge it enters.
-std::vector<Click> predictedStroke (long start, int first, int ridges, bool up, double lengthSamples, int instrument)
+// A stroke's ridges in the order the stick crosses them, starting from boundary first: one click each
+// at the given pressure; the samples are the stroke's own (HandStrokeTest holds them to the crossings).
+std::vector<int> strokeSlots (int first, int ridges, bool up)
 {
-    std::vector<Click> clicks;
-    int reached = 0;
-    for (long t = 0; reached < ridges; ++t)
-    {
-        const auto travelled = (double) t / lengthSamples * ridges;
-        while (reached < ridges && travelled >= reached - 1e-9)
-        {
-            const auto ridge = up ? first + reached : first - 1 - reached;
-            clicks.push_back ({ instrument, ridge + 1, start + t });
-            ++reached;
-        }
-    }
-    return clicks;
+    std::vector<int> slots;
+    for (int i = 0; i < ridges; ++i)
+        slots.push_back ((up ? first + i : first - 1 - i) + 1);
+    return slots;
 }
 
 using KeyChart::rhythmKey;
@@ -177,16 +168,22 @@ const StrokeCase strokeKeys[] = {
     { 57, 2.0, 12, false },  // 1/2 down
     { 58, 4.0, 24, true },   // a whole 4/4 bar
     { 60, 1.0, 36, true },   // the full stroke, first of its alternation
-    { 73, 0.25, 6, true },   // General MIDI short guiro
-    { 74, 1.0, 24, true },   // long guiro
+    { 73, 0.125, 4, true },  // General MIDI short guiro: a flick
+    { 74, 0.75, 24, true },  // long guiro
 };
 
-TEST (KeyStrokes, AStrokeKeyPlaysOneClickPerRidgeWhereTheStickCrossesIt)
+// Every stroke key plays its ridges in order, one click each, as hard as its velocity, from its own
+// sample to before its end, and the same clicks however the host cuts its blocks.
+TEST (KeyStrokes, AStrokeKeyPlaysOneClickPerRidgeWithinItsLengthWhateverTheBlocks)
 {
     for (const double bpm : { 90.0, 120.0, 160.0 })
         for (const double rate : { 44100.0, 48000.0, 96000.0 })
-            for (const int blockSize : { 1, 37, 4096 })
-                for (const auto& c : strokeKeys)
+            for (const auto& c : strokeKeys)
+            {
+                const long at = 1000;
+                const auto length = c.quarters * rate * 60.0 / bpm;
+                std::vector<Click> inLongBlocks;
+                for (const int blockSize : { 4096, 37, 1 })
                 {
                     if (blockSize == 1 && (c.quarters > 1.0 || rate > 48000.0))
                         continue; // one-sample blocks are slow to run: the short strokes are enough
@@ -195,17 +192,27 @@ TEST (KeyStrokes, AStrokeKeyPlaysOneClickPerRidgeWhereTheStickCrossesIt)
                     run.sampleRate = rate;
                     run.blockSize = blockSize;
                     run.song.bpm = bpm;
-                    const long at = 1000;
                     run.key (at, at + 10, c.note, 100);
-                    const auto length = c.quarters * rate * 60.0 / bpm;
                     run.play (at + (long) length + 2000);
 
-                    // The stick rests at the bottom: an up stroke starts there, a down stroke as low as fits.
-                    const auto first = c.up ? 0 : c.ridges;
                     const auto what = "note " + std::to_string (c.note) + " at " + std::to_string (bpm) + " BPM, "
                                     + std::to_string (rate) + " Hz, blocks of " + std::to_string (blockSize);
-                    expectClicks (run.recorder.clicks, predictedStroke (at, first, c.ridges, c.up, length, instrumentOf (100)), what);
+                    if (blockSize != 4096)
+                    {
+                        expectClicks (run.recorder.clicks, inLongBlocks, what);
+                        continue;
+                    }
+
+                    // The stick rests at the bottom: an up stroke starts there, a down stroke as low as fits.
+                    inLongBlocks = run.recorder.clicks;
+                    EXPECT_EQ (run.slots(), strokeSlots (c.up ? 0 : c.ridges, c.ridges, c.up)) << what;
+                    ASSERT_EQ ((int) run.recorder.clicks.size(), c.ridges) << what;
+                    EXPECT_EQ (run.recorder.clicks.front().sample, at) << what;
+                    EXPECT_LT (run.recorder.clicks.back().sample, at + length) << what;
+                    for (const auto& click : run.recorder.clicks)
+                        EXPECT_EQ (click.instrument, instrumentOf (100)) << what;
                 }
+            }
 }
 
 TEST (KeyStrokes, RepeatedGuiroNotesAlternateDirectionFromWhereTheStickRests)
@@ -217,31 +224,46 @@ TEST (KeyStrokes, RepeatedGuiroNotesAlternateDirectionFromWhereTheStickRests)
     run.key ((long) (2 * quarter), (long) (2 * quarter) + 100, KeyChart::shortGuiroKey, 64);
     run.play ((long) (3 * quarter));
 
-    // Up over ridges 1 to 6, back down over 6 to 1, up again.
-    EXPECT_EQ (run.slots(), (std::vector<int> { 1, 2, 3, 4, 5, 6, 6, 5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6 }));
+    // Up over ridges 1 to 4, back down over 4 to 1, up again.
+    EXPECT_EQ (run.slots(), (std::vector<int> { 1, 2, 3, 4, 4, 3, 2, 1, 1, 2, 3, 4 }));
     // Velocity 64 presses with the fourth pressure.
     for (auto& click : run.recorder.clicks)
         EXPECT_EQ (click.instrument, 4);
-    // The window's stick follows: it rests where the last stroke ended.
-    EXPECT_FLOAT_EQ (run.performance.getPositionTarget(), 6.0f / 36.0f);
+    // The window's stick follows: it rests where the last stroke ended, on the carved boundary 4.
+    EXPECT_FLOAT_EQ (run.performance.getPositionTarget(), (float) (CarvedRidges::boundary (4, numRidges) / numRidges));
 }
 
 TEST (KeyStrokes, ANewStrokeTakesOverFromWhereTheStickIs)
 {
-    KeyedRun run;
-    const auto length = run.sampleRate / 2.0; // a quarter note at 120 BPM
-    run.key (0, 10, 60);                      // full stroke up, 36 ridges in a quarter
-    const long takeOver = (long) (length / 2) + 5;
-    run.key (takeOver, takeOver + 10, 55);    // 1/4 down, 9 ridges
-    run.play ((long) (3 * length));
+    const auto quarter = 48000.0 / 2.0; // 120 BPM
+    const long takeOver = (long) (quarter / 2) + 5;
 
-    // The full stroke got half way: ridges 1 to 18 (crossing 18 falls on sample length / 2).
-    const auto full = predictedStroke (0, 0, 36, true, length, instrumentOf (100));
-    std::vector<Click> expected (full.begin(), full.begin() + 19);
-    ASSERT_LE (expected.back().sample, takeOver);
-    // The stick stood a little past boundary 18, nearest to 18: the down stroke starts there.
-    const auto down = predictedStroke (takeOver, 18, 9, false, length, instrumentOf (100));
-    expected.insert (expected.end(), down.begin(), down.end());
+    // The full stroke up (36 ridges in a quarter) alone, until the next key would come.
+    KeyedRun alone;
+    alone.key (0, 10, 60);
+    alone.play (takeOver);
+
+    KeyedRun run;
+    run.key (0, 10, 60);
+    run.key (takeOver, takeOver + 10, 55); // 1/4 down, 9 ridges
+    run.play ((long) (3 * quarter));
+
+    // The full stroke plays as it does alone until the new key takes the stick, half way.
+    auto expected = alone.recorder.clicks;
+    ASSERT_GT (expected.size(), 8u);
+    ASSERT_LT (expected.size(), 28u);
+
+    // The down stroke starts from the carved boundary nearest the stick: the one above the ridge the
+    // full stroke last played, or the one below it.
+    const auto stick = (double) alone.performance.getPositionTarget() * numRidges;
+    const auto below = expected.back().slot - 1;
+    const auto first = std::abs (stick - CarvedRidges::boundary (below + 1, numRidges)) < std::abs (stick - CarvedRidges::boundary (below, numRidges))
+                         ? below + 1
+                         : below;
+    ASSERT_EQ ((int) run.recorder.clicks.size(), (int) expected.size() + 9);
+    EXPECT_EQ (run.recorder.clicks[expected.size()].sample, takeOver);
+    for (const auto slot : strokeSlots (first, 9, false))
+        expected.push_back ({ instrumentOf (100), slot, run.recorder.clicks[expected.size()].sample });
     expectClicks (run.recorder.clicks, expected, "take-over");
 }
 
@@ -452,14 +474,23 @@ TEST (KeyStrokes, ReleasingARhythmKeyEndsItAfterTheStrokeInProgress)
 
 TEST (KeyStrokes, TheWheelTakesTheStickFromAStroke)
 {
+    KeyedRun alone;
+    alone.key (0, 10, 58); // a whole-bar stroke up over 24 ridges: 96000 samples
+    alone.play (100000);
+
     KeyedRun run;
-    run.key (0, 10, 58); // a whole-bar stroke up over 24 ridges: 96000 samples
+    run.key (0, 10, 58);
     run.add (20000, juce::MidiMessage::controllerEvent (1, 1, 10));
     run.play (100000);
 
-    // The stroke's clicks stop at 20000; the wheel ramps the stick back down with no key held: silence.
-    for (auto& c : run.recorder.clicks)
-        EXPECT_LT (c.sample, 20000);
-    EXPECT_EQ ((int) run.recorder.clicks.size(), 5); // boundaries 0 to 4, one per 4000 samples
+    // The stroke plays as it would alone until 20000; the wheel ramps the stick back down with no key
+    // held: silence.
+    std::vector<Click> expected;
+    for (const auto& c : alone.recorder.clicks)
+        if (c.sample < 20000)
+            expected.push_back (c);
+    ASSERT_GE (expected.size(), 2u);
+    ASSERT_LT (expected.size(), 24u);
+    expectClicks (run.recorder.clicks, expected, "the wheel's move");
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include "ParameterAccess.h"
 #include "engine/Instrument.h"
 #include "engine/KeyChart.h"
+#include "engine/KeyStrokes.h"
 #include "plugin/HostTransportReader.h"
 
 using HostTestSupport::Bundle;
@@ -268,8 +269,31 @@ class KeysByEar : public testing::TestWithParam<Bundle> {};
 // that follows silence.
 const std::map<juce::String, juce::String> clean { { "Compression", "0" }, { "Output Level", "0.1" } };
 
+// Where the engine's stroke of a key crosses its ridges, in samples after the key: pressed with the
+// stick at the bottom at its place (ppq) in a running song, which decides how the hand moves it.
+std::vector<int> strokeCrossings (int note, double bpm, double rate, double ppq)
+{
+    wexla::KeyStrokes strokes (36);
+    strokes.prepare (rate);
+    wexla::HostTransport song;
+    song.hasTempo = song.hasPosition = song.hasTimeSignature = song.isPlaying = true;
+    song.bpm = bpm;
+    song.ppqPosition = ppq;
+    const auto numSamples = (int) (8 * 60.0 / bpm * rate);
+    strokes.beginBlock (song, numSamples);
+    strokes.beginSlice (0, numSamples);
+
+    auto stick = 0.0;
+    std::vector<int> crossings;
+    strokes.press (note, 100, 0, stick);
+    for (int i = 0; i < numSamples; ++i)
+        strokes.advance (i, stick, [&] (int, float) { crossings.push_back (i); });
+    return crossings;
+}
+
 // At the clicks' own rate, slow enough that each click stands alone: the whole-bar stroke at 90 BPM
-// crosses a ridge every 111 ms; each click is the ridge predicted, where the stick crosses it.
+// crosses a ridge every 111 ms on average; each click is the ridge predicted, where the engine's
+// stick crosses it.
 TEST_P (KeysByEar, EveryClickOfALongStrokeIsItsRidgeWhereTheStickCrossesIt)
 {
     Take take;
@@ -279,10 +303,11 @@ TEST_P (KeysByEar, EveryClickOfALongStrokeIsItsRidgeWhereTheStickCrossesIt)
     const auto audio = DecodedClickBank::monoToIdentify (renderThroughPlugin (GetParam(), take, clean), maxLag);
 
     const auto start = (int) std::llround (0.5 * take.rate);
-    const auto length = 4 * 60.0 / 90.0 * take.rate;
+    const auto crossings = strokeCrossings (58, 90.0, take.rate, 0.5 * 90.0 / 60.0);
+    ASSERT_EQ (crossings.size(), 24u);
     for (int i = 0; i < 24; ++i)
     {
-        const auto predicted = start + (int) std::ceil (i * length / 24 - 1e-9);
+        const auto predicted = start + crossings[(size_t) i];
         const auto heard = hear (audio, predicted);
         EXPECT_EQ (heard.slot, i + 1) << "click " << i;
         EXPECT_LE (std::abs (heard.start - predicted), 44) << "click " << i << " (within a millisecond)";
