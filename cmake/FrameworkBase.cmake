@@ -4,6 +4,11 @@
 # modules read neither kind of setting (their sources preprocess to the same bytes in both) and call
 # no module above them, so one static library of them serves both. The modules that do read those
 # settings (the GUI, the plug-in processor and its hosting, the audio utilities) are compiled by each.
+# Measured saving (13 December 2026): compiling this library's eight files once costs 112 s of user and
+# 9 s of system CPU in the plain build (each file's own compile command from compile_commands.json,
+# run alone under /usr/bin/time without ccache: juce_core 37 s, juce_graphics 21 s, juce_dsp 14 s,
+# juce_audio_basics 12 s, the other four 27 s), which every build (plain, ASan, TSan, MinGW) no longer
+# spends a second time: about a minute of a two-core machine's wall time per build.
 set(WEXLA_FRAMEWORK_MODULES
     juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
     juce_audio_basics juce_audio_formats juce_audio_devices juce_audio_processors juce_audio_utils juce_dsp)

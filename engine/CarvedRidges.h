@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClickBankLayout.h"
+
 namespace wexla
 {
 // Where the ridges of the body begin when a stroke of the keys crosses them. The body is carved by
@@ -8,8 +10,8 @@ namespace wexla
 // stay at 0 and numRidges. The wheel's map of positions to ridges is the even one.
 namespace CarvedRidges
 {
-// The lower boundary of ridge k, as an offset from k, for the 36 ridges of the body.
-constexpr int tableSize = 36;
+// The lower boundary of ridge k, as an offset from k, for every ridge of the body.
+constexpr int tableSize = ClickBankLayout::numRidges;
 constexpr double offsets[tableSize] = {
      0.00, -0.11,  0.05,  0.04, -0.11,  0.00, -0.08, -0.14, -0.11,  0.05, -0.11, -0.12,
     -0.10, -0.03, -0.01,  0.05,  0.08, -0.11, -0.05,  0.08, -0.13, -0.14,  0.04,  0.12,
