@@ -254,7 +254,11 @@ namespace clickgen
 
             const auto peakEnd = std::min (end, start + toIndex (0.003, rate));
             const auto peakAt = (size_t) (std::max_element (envelope.begin() + (long) start, envelope.begin() + (long) peakEnd) - envelope.begin());
-            const double threshold = envelope[peakAt] * 0.01;
+
+            // The tooth ends 20 dB below its peak, or where it sinks into the rasp after it (3 dB
+            // above the rasp's median level over the second half of the gap), whichever comes first.
+            std::vector<double> gap (envelope.begin() + (long) ((peakAt + end) / 2), envelope.begin() + (long) end);
+            const double threshold = std::max (envelope[peakAt] * 0.01, median (gap) * 2.0);
 
             auto n = peakAt;
             while (n < end && envelope[n] > threshold)
@@ -272,6 +276,9 @@ namespace clickgen
             return 0.0;
 
         const double threshold = *std::max_element (envelope.begin(), envelope.end()) * 1e-4;
+        if (threshold <= 0.0)
+            return 0.0;
+
         size_t first = envelope.size(), last = 0;
         for (size_t n = 0; n < envelope.size(); ++n)
         {

@@ -43,10 +43,12 @@ namespace clickgen
     double raspLevelDb (const std::vector<float>& samples, double rate, const std::vector<double>& onsets);
 
     // How long a tooth lasts, in ms: from its onset until its 1 ms envelope first falls 20 dB below
-    // the tooth's peak (at most until the next onset), median over the teeth.
+    // the tooth's peak or sinks into the rasp after it (to within 3 dB of the envelope's median over
+    // the second half of the gap), at most until the next onset; median over the teeth.
     double toothLengthMs (const std::vector<float>& samples, double rate, const std::vector<double>& onsets);
 
-    // From the first sound within 40 dB of the loudest moment to the last, in seconds (5 ms envelope).
+    // From the first sound within 40 dB of the loudest moment to the last, in seconds (5 ms envelope);
+    // 0 for silence.
     double soundingDuration (const std::vector<float>& samples, double rate);
 
     // All of the above for one sound.

@@ -1,5 +1,6 @@
 #include "RecordedGuiro.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,8 +97,15 @@ namespace clickgen
         if (! programIsInstalled ("fluidsynth"))
             throw std::runtime_error ("the recorded guiro needs the fluidsynth program: apt-get install fluidsynth");
 
-        if (! std::ifstream (soundFont).good())
+        std::ifstream font (soundFont, std::ios::binary);
+        if (! font.good())
             throw std::runtime_error ("the recorded guiro needs the sound font " + soundFont + ": apt-get install fluid-soundfont-gm");
+
+        // fluidsynth would quietly play its default sound font instead of one it cannot read.
+        char header[12] {};
+        font.read (header, sizeof (header));
+        if (std::memcmp (header, "RIFF", 4) != 0 || std::memcmp (header + 8, "sfbk", 4) != 0)
+            throw std::runtime_error (soundFont + " is not a SoundFont 2 file");
 
         TemporaryFile midi (".mid"), raw (".raw");
         writeFile (midi.path, makeDrumNoteMidi (note, velocity));
@@ -119,6 +127,9 @@ namespace clickgen
             std::memcpy (pair, bytes.data() + 8 * n, sizeof (pair));
             mono[n] = 0.5f * (pair[0] + pair[1]);
         }
+        if (std::all_of (mono.begin(), mono.end(), [] (float v) { return v == 0.0f; }))
+            throw std::runtime_error ("fluidsynth rendered silence for note " + std::to_string (note) + " of " + soundFont
+                                      + ": is it a General MIDI sound font?");
         return mono;
     }
 }

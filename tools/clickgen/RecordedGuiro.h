@@ -19,7 +19,7 @@ namespace clickgen
 
     // The note rendered dry (no reverb or chorus) at 44100 Hz by the fluidsynth program, averaged to
     // mono. Throws std::runtime_error saying what is missing when fluidsynth or the sound font is
-    // not installed, or when the render fails.
+    // not installed, or when the render fails or comes out silent.
     std::vector<float> renderRecordedGuiro (int note, int velocity = yardstickVelocity,
                                             const std::string& soundFont = generalMidiSoundFont);
 }
