@@ -169,25 +169,31 @@ namespace clickgen
         std::transform (envelope.begin(), envelope.end(), levelDb.begin(), powerDb);
         const double loudest = *std::max_element (levelDb.begin(), levelDb.end());
 
-        const size_t lookBack = toIndex (0.003, rate), spacing = toIndex (0.004, rate), toPeak = toIndex (0.002, rate);
+        const size_t lookBack = toIndex (0.003, rate), spacing = toIndex (0.004, rate), toPeak = toIndex (0.003, rate);
         std::vector<double> onsets;
-        size_t quietUntil = 0;
+        size_t quietUntil = 0, lastPeak = 0;
 
         for (size_t n = lookBack; n < levelDb.size(); ++n)
         {
             if (n < quietUntil)
                 continue;
 
-            const double before = *std::min_element (levelDb.begin() + (long) (n - lookBack), levelDb.begin() + (long) n);
+            // A rise from what came after the last tooth's peak, not from the quiet before that tooth.
+            const size_t from = std::max (n - lookBack, lastPeak);
+            if (from >= n)
+                continue;
+
+            const double before = *std::min_element (levelDb.begin() + (long) from, levelDb.begin() + (long) n);
             if (levelDb[n] - before < toothRiseDb)
                 continue;
 
             // A tooth, not a flicker of the noise between teeth: it peaks soon among the loud moments.
-            const double peak = *std::max_element (levelDb.begin() + (long) n, levelDb.begin() + (long) std::min (levelDb.size(), n + toPeak));
-            if (peak >= loudest - toothWithinLoudestDb)
+            const auto peak = std::max_element (levelDb.begin() + (long) n, levelDb.begin() + (long) std::min (levelDb.size(), n + toPeak));
+            if (*peak >= loudest - toothWithinLoudestDb)
             {
                 onsets.push_back ((double) n / rate);
                 quietUntil = n + spacing;
+                lastPeak = (size_t) (peak - levelDb.begin());
             }
         }
 

@@ -28,7 +28,8 @@ namespace clickgen
     double energyShareBelow (const std::vector<float>& samples, double rate, double frequencyHz = 707.0);
 
     // Where the teeth start, in seconds: rises of at least 10 dB within 3 ms in the 1 ms energy
-    // envelope above 1 kHz, peaking within 25 dB of the loudest moment, at least 4 ms apart.
+    // envelope above 1 kHz (and from after the last tooth's peak), peaking within 3 ms to within
+    // 25 dB of the loudest moment, at least 4 ms apart.
     std::vector<double> detectToothOnsets (const std::vector<float>& samples, double rate);
 
     // Standard deviation of the gaps between onsets over their mean; 0 with fewer than two gaps.
