@@ -28,7 +28,7 @@ namespace clickgen
             double strikeLowEdge;                    // Hz: below this the strike's noise falls away
             double strikeHighEdgeLight, strikeHighEdgeHard;
             double strikeAttackMs, strikeDecayMs;    // the noise burst's rise and 1/e fall
-            double shellDb;                          // the shell's modes rung by the strike
+            double shellDb;                          // the shell's modes rung by the contact
             double tickDb;                           // the contact's own crack
             double ringDb;                           // the stick's own modes
             double bodyDb;                           // the hollow's low resonance, far below the strike
@@ -152,6 +152,79 @@ namespace clickgen
             return 0x5eed0000ull + (uint64_t) click.stick * 1000003ull + (uint64_t) click.pressure * 1009ull
                    + (uint64_t) click.ridge + (uint64_t) click.take * 0x9e3779b9ull;
         }
+
+        // The strike's noise and the ridge's pitch sung from it, both in the band the stick lets
+        // through: a burst rising in a fraction of a millisecond and dying in a few, opened upwards
+        // by harder pressure.
+        struct Strike
+        {
+            std::vector<double> noise, tone;
+        };
+
+        Strike strikeNoise (const StickMaterial& stick, const Ridge& ridge, double q, double strikeAt, double takeColour,
+                            Random& random)
+        {
+            const double msToSamples = sampleRate / 1000.0;
+            const double attack = stick.strikeAttackMs * msToSamples;
+            const double decay = stick.strikeDecayMs * lerp (1.15, 0.85, q) * msToSamples;
+            std::vector<double> excitation ((size_t) workLength, 0.0);
+            for (int n = (int) std::ceil (strikeAt); n < workLength; ++n)
+            {
+                const double t = n - strikeAt;
+                excitation[(size_t) n] = random.bell() * (1.0 - detExp (-t / attack)) * detExp (-t / decay);
+            }
+
+            Strike strike { excitation, std::vector<double> ((size_t) workLength, 0.0) };
+
+            // The struck ridge sings a little at its own pitch: the one colour every take of it shares.
+            Resonator ridgeTone;
+            ridgeTone.set (ridge.toneHz, ridgeToneDecayMs * 0.001, sampleRate);
+            for (size_t n = 0; n < excitation.size(); ++n)
+                strike.tone[n] = ridgeTone.process (excitation[n]);
+
+            const double highEdge = lerp (stick.strikeHighEdgeLight, stick.strikeHighEdgeHard, q) * ridge.brightness * takeColour;
+            for (auto* x : { &strike.noise, &strike.tone })
+            {
+                cutBelow (*x, stick.strikeLowEdge * ridge.depth);
+                auto highCut = Biquad::lowPass (highEdge, sampleRate);
+                for (auto& v : *x)
+                    v = highCut.process (v);
+            }
+
+            return strike;
+        }
+
+        // How strongly a ridge rings each of the shell's modes: by its place on the curved shell
+        // (its own draw), tilted upwards for a brighter ridge and down for a darker one.
+        std::vector<double> shellWeightsFor (const Ridge& ridge, const std::vector<Mode>& shellModes)
+        {
+            Random random (ridge.shellSeed);
+            const double tilt = 3.0 * detLog (ridge.brightness);
+            std::vector<double> weights;
+            for (const auto& mode : shellModes)
+                weights.push_back (random.between (0.2, 1.0) * detExp (tilt * detLog (mode.frequency / 3000.0)));
+            return weights;
+        }
+
+        // The rasp up the flank: friction noise swelling until the stick leaves the crest, then gone
+        // within a fraction of a millisecond.
+        std::vector<double> slideRasp (const StickMaterial& stick, const Ridge& ridge, double q, int slideStart, double strikeAt,
+                                       Random& random)
+        {
+            std::vector<double> slide ((size_t) workLength, 0.0);
+            auto lowCut = Biquad::highPass (stick.slideLowEdge, sampleRate);
+            auto highCut = Biquad::lowPass (stick.slideHighEdge * (0.8 + 0.4 * q) * ridge.brightness, sampleRate);
+            const double fallSamples = 0.3 * sampleRate / 1000.0;
+
+            for (int n = slideStart; n < workLength; ++n)
+            {
+                const double progress = std::min (1.0, (n - slideStart) / (strikeAt - slideStart));
+                const double swell = n < strikeAt ? progress * progress : detExp (-(n - strikeAt) / fallSamples);
+                slide[(size_t) n] = highCut.process (lowCut.process (random.bell())) * swell;
+            }
+
+            return slide;
+        }
     }
 
     const char* getStickName (int stick)
@@ -177,36 +250,7 @@ namespace clickgen
         const double slideSamples = lerp (2.2, 1.2, q) * ridge.height * random.between (0.9, 1.1) * msToSamples;
         const double strikeAt = slideStart + takeDelay + slideSamples;
 
-        // The strike: a noise burst rising in a fraction of a millisecond and dying in a few, in the
-        // band the stick and shell let through; harder pressure opens it upwards.
-        const double attack = stick.strikeAttackMs * msToSamples;
-        const double decay = stick.strikeDecayMs * lerp (1.15, 0.85, q) * msToSamples;
-        std::vector<double> excitation ((size_t) workLength, 0.0), noise ((size_t) workLength, 0.0), tone ((size_t) workLength, 0.0);
-        {
-            const double highEdge = lerp (stick.strikeHighEdgeLight, stick.strikeHighEdgeHard, q) * ridge.brightness * takeColour;
-            auto lowCut1 = Biquad::highPass (stick.strikeLowEdge * ridge.depth, sampleRate);
-            auto lowCut2 = Biquad::highPass (stick.strikeLowEdge * ridge.depth, sampleRate);
-            auto highCut = Biquad::lowPass (highEdge, sampleRate);
-
-            for (int n = (int) std::ceil (strikeAt); n < workLength; ++n)
-            {
-                const double t = n - strikeAt;
-                excitation[(size_t) n] = random.bell() * (1.0 - detExp (-t / attack)) * detExp (-t / decay);
-            }
-
-            // The struck ridge sings a little at its own pitch: the one colour every take of it shares.
-            Resonator ridgeTone;
-            ridgeTone.set (ridge.toneHz, ridgeToneDecayMs * 0.001, sampleRate);
-            auto toneHighCut = Biquad::lowPass (highEdge, sampleRate);
-            auto toneLowCut1 = Biquad::highPass (stick.strikeLowEdge * ridge.depth, sampleRate);
-            auto toneLowCut2 = Biquad::highPass (stick.strikeLowEdge * ridge.depth, sampleRate);
-
-            for (size_t n = 0; n < noise.size(); ++n)
-            {
-                noise[n] = highCut.process (lowCut2.process (lowCut1.process (excitation[n])));
-                tone[n] = toneHighCut.process (toneLowCut2.process (toneLowCut1.process (ridgeTone.process (excitation[n]))));
-            }
-        }
+        const auto strike = strikeNoise (stick, ridge, q, strikeAt, takeColour, random);
 
         // The contact itself: shorter, and so brighter, when pressed harder.
         const double contactSamples = lerp (stick.contactMsLight, stick.contactMsHard, q) * random.between (0.95, 1.05) * msToSamples;
@@ -214,17 +258,10 @@ namespace clickgen
         auto tick = force;
         cutBelow (tick, 1500.0);
 
+        // The shell rings from the contact in the ridge's own pattern: its voice, the same in every
+        // take, under the take's own noise.
         static const auto shellModes = makeShellModes();
-        std::vector<double> shellWeights (shellModes.size());
-        {
-            // A brighter ridge tilts the shell's ring upwards, a darker one down.
-            Random shellRandom (ridge.shellSeed);
-            const double tilt = 3.0 * detLog (ridge.brightness);
-            for (size_t m = 0; m < shellWeights.size(); ++m)
-                shellWeights[m] = shellRandom.between (0.2, 1.0) * detExp (tilt * detLog (shellModes[m].frequency / 3000.0));
-        }
-        // The shell rings from the contact, in the pattern of the ridge's place on it: the ridge's own
-        // voice, the same in every take, under the take's own noise.
+        const auto shellWeights = shellWeightsFor (ridge, shellModes);
         auto shell = ringModes (shellModes.data(), (int) shellModes.size(), force, random, shellWeights.data());
         cutBelow (shell, stick.strikeLowEdge * ridge.depth);
         auto ring = ringModes (stick.ring, 3, force, random);
@@ -234,25 +271,14 @@ namespace clickgen
         auto body = ringModes (airModes, 2, force, random);
         cutBelow (body, 180.0);
 
-        // The rasp up the flank: friction noise swelling until the stick leaves the crest.
-        std::vector<double> slide ((size_t) workLength, 0.0);
-        {
-            auto lowCut = Biquad::highPass (stick.slideLowEdge, sampleRate);
-            auto highCut = Biquad::lowPass (stick.slideHighEdge * (0.8 + 0.4 * q) * ridge.brightness, sampleRate);
-            for (int n = slideStart; n < workLength; ++n)
-            {
-                const double progress = std::min (1.0, (n - slideStart) / (strikeAt - slideStart));
-                const double swell = n < strikeAt ? progress * progress : detExp (-(n - strikeAt) / (0.3 * msToSamples));
-                slide[(size_t) n] = highCut.process (lowCut.process (random.bell())) * swell;
-            }
-        }
+        const auto slide = slideRasp (stick, ridge, q, slideStart, strikeAt, random);
 
         // Mixed by energy, relative to the strike's noise. A harder stroke cracks and rasps a
         // little more.
         std::vector<double> out ((size_t) workLength, 0.0);
-        mixAtEnergy (out, noise, 0.0);
+        mixAtEnergy (out, strike.noise, 0.0);
         mixAtEnergy (out, shell, stick.shellDb);
-        mixAtEnergy (out, tone, ridgeToneDb);
+        mixAtEnergy (out, strike.tone, ridgeToneDb);
         mixAtEnergy (out, tick, stick.tickDb + lerp (-3.0, 3.0, q));
         mixAtEnergy (out, ring, stick.ringDb);
         mixAtEnergy (out, body, stick.bodyDb);
