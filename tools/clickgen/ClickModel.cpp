@@ -80,7 +80,7 @@ namespace clickgen
 
         // The ridge's own pitch: how long it rings and how loud it sings beside the strike's noise.
         constexpr double ridgeToneDecayMs = 0.8;
-        constexpr double ridgeToneDb = 3.0;
+        constexpr double ridgeToneDb = 4.0;
 
         double lerp (double a, double b, double t) { return a + (b - a) * t; }
 

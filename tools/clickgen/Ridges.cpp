@@ -31,7 +31,7 @@ namespace clickgen
                 // The shell thins towards the far end, so the ridges there ring a little brighter.
                 ridge.brightness = (0.92 + 0.16 * ridge.place) * random.between (0.8, 1.25);
                 ridge.depth = random.between (0.8, 1.25);
-                ridge.toneHz = 2400.0 * detExp (random.between (0.0, 0.8329091));   // 2.4 to 5.5 kHz
+                ridge.toneHz = 2800.0 * detExp (random.between (0.0, 0.7949299));   // 2.8 to 6.2 kHz
                 ridge.shellSeed = random.next();
             }
 

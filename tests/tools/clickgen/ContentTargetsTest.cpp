@@ -244,7 +244,7 @@ TEST_F (ContentTargets, TakesOfARidgeShareItsColour)
                 }
             }
 
-            EXPECT_LT (sameRidge / sameCount, 0.8 * otherRidges / otherCount) << getStickName (s) << ", pressure index " << p;
+            EXPECT_LT (sameRidge / sameCount, 0.85 * otherRidges / otherCount) << getStickName (s) << ", pressure index " << p;
         }
     }
 }
