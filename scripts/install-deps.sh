@@ -18,6 +18,9 @@ packages=(
     clang libclang-rt-dev llvm
     # Debian's Ardour 7: the Ardour test drives its headless Lua interpreter and session exporter.
     ardour
+    # The recorded guiro the click bank is measured against: FluidSynth plays the General MIDI
+    # sound font's guiro notes for the click generator's tests and report.
+    fluidsynth fluid-soundfont-gm
     # dpkg-shlibdeps for the Debian package's dependencies, dpkg-source for the Windows build's
     # libraries (scripts/package.sh, scripts/windows-deps.sh).
     dpkg-dev

@@ -97,37 +97,34 @@ namespace clickgen
 
     std::vector<ClickMeasurement> measureClickArchive (const std::vector<uint8_t>& archive)
     {
-        std::vector<ClickMeasurement> result;
+        std::vector<ClickMeasurement> result (numBankClicks);
 
+        for (int t = 0; t < numTakes; ++t)
         for (int s = 0; s < numSticks; ++s)
+        for (int p = 0; p < numPressures; ++p)
+        for (int r = 0; r < numRidges; ++r)
         {
-            for (int p = 0; p < numPressures; ++p)
+            auto& m = result[bankIndex ({ s, p, r, t })];
+            m.click = { s, p, r, t };
+            const auto x = decodeClick (archive, m.click);
+            m.frames = (uint32_t) x.size();
+
+            double sum = 0.0, squares = 0.0;
+            for (size_t n = 0; n < x.size(); ++n)
             {
-                for (int r = 0; r < numRidges; ++r)
-                {
-                    ClickMeasurement m;
-                    m.click = { s, p, r };
-                    const auto x = decodeClick (archive, m.click);
-                    m.frames = (uint32_t) x.size();
+                const double v = x[n];
+                m.peak = std::max (m.peak, std::fabs (v));
+                sum += v;
+                squares += v * v;
 
-                    double sum = 0.0, squares = 0.0;
-                    for (size_t n = 0; n < x.size(); ++n)
-                    {
-                        const double v = x[n];
-                        m.peak = std::max (m.peak, std::fabs (v));
-                        sum += v;
-                        squares += v * v;
-
-                        if (n >= x.size() - x.size() / 10)
-                            m.tailPeak = std::max (m.tailPeak, std::fabs (v));
-                    }
-
-                    m.mean = x.empty() ? 0.0 : sum / (double) x.size();
-                    m.rms = x.empty() ? 0.0 : std::sqrt (squares / (double) x.size());
-                    m.centroidHz = spectralCentroid (x, sampleRate);
-                    result.push_back (m);
-                }
+                if (n >= x.size() - x.size() / 10)
+                    m.tailPeak = std::max (m.tailPeak, std::fabs (v));
             }
+
+            m.mean = x.empty() ? 0.0 : sum / (double) x.size();
+            m.rms = x.empty() ? 0.0 : std::sqrt (squares / (double) x.size());
+            m.energyDb = 10.0 * std::log10 (std::max (squares, 1e-30));
+            m.centroidHz = spectralCentroid (x, sampleRate);
         }
 
         return result;

@@ -23,11 +23,13 @@ namespace clickgen
         double mean = 0.0;
         double tailPeak = 0.0;     // largest magnitude in the last tenth of the frames
         double rms = 0.0;
+        double energyDb = 0.0;     // of the sum of the squared samples: a click's loudness, whatever its length
         double centroidHz = 0.0;
     };
 
-    // Decodes every click of an archive (looked up by the names the bank loader uses) with the
-    // plug-in's own reader and decoder, and measures it. Throws std::runtime_error when a click is
+    // Decodes every take of every click of an archive (looked up by the names the bank loader
+    // uses), in the bank's order (see bankIndex), with the plug-in's own reader and decoder, and
+    // measures it. Throws std::runtime_error when a click is
     // missing or is not a mono 16-bit stream in blocks of 32.
     std::vector<ClickMeasurement> measureClickArchive (const std::vector<uint8_t>& archive);
 

@@ -1,10 +1,13 @@
 #include "ClickModel.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "Biquad.h"
 #include "DetMath.h"
 #include "Random.h"
 #include "Resonator.h"
+#include "Ridges.h"
 
 namespace clickgen
 {
@@ -12,94 +15,215 @@ namespace clickgen
     {
         struct Mode
         {
-            double frequency;    // Hz
-            double decayMs;      // time to fall by 1/e
+            double frequency;   // Hz
+            double decayMs;     // time to fall by 1/e
             double level;
-            int axialOrder;      // half-waves along the body; 0 for the cavity's breathing
-            double shapeStart = 0.1;  // where along the body its pattern starts, in half-waves
         };
 
+        // How a stick strikes and rasps. Levels are in dB of energy relative to the strike's noise.
         struct StickMaterial
         {
             const char* name;
-            double contactMsLight, contactMsHard;     // contact time at the lightest and hardest pressure
-            double tickLevel;                          // the contact's own radiation
-            double tickCutoffLight, tickCutoffHard;    // Hz
-            double slideLevel, slideCutoff;            // friction noise while riding up the ridge
-            double bounceChance;
-            Mode ring[3];                              // the stick's own modes
+            double contactMsLight, contactMsHard;   // contact time at the lightest and hardest pressure
+            double strikeLowEdge;                    // Hz: below this the strike's noise falls away
+            double strikeHighEdgeLight, strikeHighEdgeHard;
+            double strikeAttackMs, strikeDecayMs;    // the noise burst's rise and 1/e fall
+            double shellDb;                          // the shell's modes rung by the contact
+            double tickDb;                           // the contact's own crack
+            double ringDb;                           // the stick's own modes
+            double bodyDb;                           // the hollow's low resonance, far below the strike
+            double slideDb;                          // the rasp up the ridge's flank, before the strike
+            double slideLowEdge, slideHighEdge;
+            Mode ring[3];
         };
 
-        // A hardwood stick, a steel tine and a thick bamboo stick.
+        // A hardwood stick, the classic scraper; a steel tine, brighter and ringing; a thick bamboo
+        // stick, softer and darker. All three strike a noise burst: none of them knocks.
         const StickMaterial sticks[numSticks] {
-            { "hardwood stick", 1.0, 0.30, 0.45, 3000.0, 12000.0, 1.00, 2200.0, 0.35,
-              { { 2650.0, 3.0, 0.12, 0 }, { 6900.0, 1.5, 0.06, 0 }, { 0.0, 1.0, 0.0, 0 } } },
-            { "steel tine", 0.40, 0.12, 0.50, 7000.0, 15000.0, 0.80, 6000.0, 0.60,
-              { { 4350.0, 10.0, 0.70, 0 }, { 7800.0, 7.0, 0.45, 0 }, { 11600.0, 5.0, 0.25, 0 } } },
-            { "bamboo stick", 2.0, 0.75, 0.25, 1500.0, 6000.0, 0.30, 1200.0, 0.20,
-              { { 980.0, 5.0, 0.25, 0 }, { 2700.0, 2.5, 0.08, 0 }, { 0.0, 1.0, 0.0, 0 } } },
+            { "hardwood stick", 0.30, 0.10, 900.0, 4500.0, 7800.0, 0.08, 2.6,
+              0.0, -8.0, -12.0, -30.0, -14.0, 1800.0, 6000.0,
+              { { 2650.0, 2.0, 1.0 }, { 6900.0, 1.2, 0.6 }, { 0.0, 1.0, 0.0 } } },
+            { "steel tine", 0.15, 0.05, 1800.0, 7500.0, 13000.0, 0.05, 1.3,
+              -1.0, -6.0, -3.0, -28.0, -12.0, 3000.0, 9000.0,
+              { { 4350.0, 9.0, 1.0 }, { 7800.0, 7.0, 0.7 }, { 11600.0, 5.0, 0.45 } } },
+            { "bamboo stick", 0.60, 0.25, 700.0, 2300.0, 4000.0, 0.35, 2.4,
+              0.0, -14.0, -10.0, -20.0, -15.0, 1000.0, 3000.0,
+              { { 980.0, 3.0, 0.6 }, { 2700.0, 2.0, 1.0 }, { 0.0, 1.0, 0.0 } } },
         };
 
         // The gourd's air: its cavity (Helmholtz) resonance and the first air mode along the body.
         const Mode airModes[] {
-            { 285.0, 7.0, 0.55, 0 },
-            { 610.0, 5.0, 0.25, 1 },
+            { 240.0, 5.0, 1.0 },
+            { 560.0, 4.0, 0.5 },
         };
 
-        // The gourd's shell: many closely spaced, well damped modes, most of them between 1 and
-        // 5 kHz, fewer and weaker above. They belong to the one body, so they are drawn once, from
-        // a fixed seed; the higher a mode, the more half-waves it has along the body.
+        // The shell: many closely spaced, well damped modes from 1.5 to 9 kHz, drawn once for the
+        // one body. Each ridge weights them its own way (its place on the curved shell).
         std::vector<Mode> makeShellModes()
         {
             Random random (0x6011dull);
             std::vector<Mode> modes;
-            constexpr int count = 36;
+            constexpr int count = 40;
 
             for (int k = 0; k < count; ++k)
             {
-                // Spread evenly on a logarithmic scale from 900 Hz to 7.5 kHz, each nudged a little.
                 const double position = (k + random.between (0.2, 0.8)) / count;
-                const double frequency = 900.0 * detExp (position * 2.1202635);
-                const double decayMs = 1.4 + 3.6 * std::sqrt (1000.0 / frequency);
-                const double level = 0.3 * std::sqrt (1000.0 / frequency) * random.between (0.5, 1.0)
-                                     * (frequency > 5000.0 ? 0.6 : 1.0);
-                modes.push_back ({ frequency, decayMs, level, 1 + (int) (frequency / 1800.0), random.between (0.0, 0.5) });
+                const double frequency = 1500.0 * detExp (position * 1.7917595);   // up to 9 kHz
+                const double decayMs = 0.8 + 2.0 * std::sqrt (2000.0 / frequency);
+                modes.push_back ({ frequency, decayMs, random.between (0.5, 1.0) });
             }
 
             return modes;
         }
 
-        constexpr int clickLength = 6000;
+        constexpr int workLength = 2400;
+
+        // The ridge's own pitch: how long it rings and how loud it sings beside the strike's noise.
+        constexpr double ridgeToneDecayMs = 0.8;
+        constexpr double ridgeToneDb = 4.0;
 
         double lerp (double a, double b, double t) { return a + (b - a) * t; }
 
-        // How strongly a ridge at x (0 to 1 along the body) drives a mode: by the mode's pattern along
-        // the body (never quite zero, as the ridges sit on a curved shell rather than on a node line),
-        // and by the shell's taper: thick and dark at the handle end, thin and bright at the far end.
-        double modeWeight (const Mode& mode, double x)
+        double energyOf (const std::vector<double>& x)
         {
-            if (mode.axialOrder == 0)
-                return 0.75 + 0.25 * detSin (pi * x);
-
-            const double pattern = 0.3 + 0.7 * std::fabs (detSin (pi * (mode.shapeStart + mode.axialOrder * 0.8 * x)));
-            const double taper = detExp (1.4 * (x - 0.5) * detLog (mode.frequency / 2000.0));
-            return pattern * taper;
+            double sum = 0.0;
+            for (auto v : x)
+                sum += v * v;
+            return sum;
         }
 
-        // Adds a half-sine force pulse of unit area (unit momentum) starting at start (samples).
-        void addContactPulse (std::vector<double>& force, double start, double lengthSamples, double area)
+        // Adds x to out, scaled to the given energy in dB relative to reference (unit energy = 0 dB).
+        void mixAtEnergy (std::vector<double>& out, const std::vector<double>& x, double dB)
         {
-            const double peak = area * pi / (2.0 * lengthSamples);
-            const int first = (int) std::ceil (start);
+            const double energy = energyOf (x);
+            if (energy <= 0.0)
+                return;
 
-            for (int n = first; n < clickLength && n < start + lengthSamples; ++n)
-                force[(size_t) n] += peak * detSin (pi * (n - start) / lengthSamples);
+            const double gain = dbToGain (dB) / std::sqrt (energy);
+            for (size_t n = 0; n < out.size(); ++n)
+                out[n] += gain * x[n];
+        }
+
+        std::vector<double> ringModes (const Mode* modes, int count, const std::vector<double>& drive,
+                                       Random& random, const double* weights = nullptr)
+        {
+            std::vector<double> out (drive.size(), 0.0);
+            for (int m = 0; m < count; ++m)
+            {
+                const auto& mode = modes[m];
+                if (mode.level <= 0.0)
+                    continue;
+
+                // Each performance detunes and damps the modes a hair differently (the hand's grip).
+                const double frequency = mode.frequency * (1.0 + 0.004 * random.bell());
+                const double decaySeconds = mode.decayMs * 0.001 * (1.0 + 0.05 * random.bell());
+                Resonator resonator;
+                resonator.set (frequency, decaySeconds, sampleRate);
+                const double level = mode.level * (weights != nullptr ? weights[m] : 1.0);
+
+                for (size_t n = 0; n < out.size(); ++n)
+                    out[n] += level * resonator.process (drive[n]);
+            }
+            return out;
+        }
+
+        // A mode bank rung by a broad drive passes everything below its lowest mode at about the
+        // level of its skirts; the shell and the stick radiate none of that.
+        void cutBelow (std::vector<double>& x, double frequency)
+        {
+            auto lowCut1 = Biquad::highPass (frequency, sampleRate);
+            auto lowCut2 = Biquad::highPass (frequency, sampleRate);
+            for (auto& v : x)
+                v = lowCut2.process (lowCut1.process (v));
+        }
+
+        // A half-sine force pulse of unit area starting at start (samples).
+        std::vector<double> contactPulse (double start, double lengthSamples)
+        {
+            std::vector<double> force ((size_t) workLength, 0.0);
+            const double peak = pi / (2.0 * lengthSamples);
+            for (int n = (int) std::ceil (start); n < workLength && n < start + lengthSamples; ++n)
+                force[(size_t) n] = peak * detSin (pi * (n - start) / lengthSamples);
+            return force;
         }
 
         uint64_t seedFor (const ClickId& click)
         {
             return 0x5eed0000ull + (uint64_t) click.stick * 1000003ull + (uint64_t) click.pressure * 1009ull
-                   + (uint64_t) click.ridge;
+                   + (uint64_t) click.ridge + (uint64_t) click.take * 0x9e3779b9ull;
+        }
+
+        // The strike's noise and the ridge's pitch sung from it, both in the band the stick lets
+        // through: a burst rising in a fraction of a millisecond and dying in a few, opened upwards
+        // by harder pressure.
+        struct Strike
+        {
+            std::vector<double> noise, tone;
+        };
+
+        Strike strikeNoise (const StickMaterial& stick, const Ridge& ridge, double q, double strikeAt, double takeColour,
+                            Random& random)
+        {
+            const double msToSamples = sampleRate / 1000.0;
+            const double attack = stick.strikeAttackMs * msToSamples;
+            const double decay = stick.strikeDecayMs * lerp (1.15, 0.85, q) * msToSamples;
+            std::vector<double> excitation ((size_t) workLength, 0.0);
+            for (int n = (int) std::ceil (strikeAt); n < workLength; ++n)
+            {
+                const double t = n - strikeAt;
+                excitation[(size_t) n] = random.bell() * (1.0 - detExp (-t / attack)) * detExp (-t / decay);
+            }
+
+            Strike strike { excitation, std::vector<double> ((size_t) workLength, 0.0) };
+
+            // The struck ridge sings a little at its own pitch: the one colour every take of it shares.
+            Resonator ridgeTone;
+            ridgeTone.set (ridge.toneHz, ridgeToneDecayMs * 0.001, sampleRate);
+            for (size_t n = 0; n < excitation.size(); ++n)
+                strike.tone[n] = ridgeTone.process (excitation[n]);
+
+            const double highEdge = lerp (stick.strikeHighEdgeLight, stick.strikeHighEdgeHard, q) * ridge.brightness * takeColour;
+            for (auto* x : { &strike.noise, &strike.tone })
+            {
+                cutBelow (*x, stick.strikeLowEdge * ridge.depth);
+                auto highCut = Biquad::lowPass (highEdge, sampleRate);
+                for (auto& v : *x)
+                    v = highCut.process (v);
+            }
+
+            return strike;
+        }
+
+        // How strongly a ridge rings each of the shell's modes: by its place on the curved shell
+        // (its own draw), tilted upwards for a brighter ridge and down for a darker one.
+        std::vector<double> shellWeightsFor (const Ridge& ridge, const std::vector<Mode>& shellModes)
+        {
+            Random random (ridge.shellSeed);
+            const double tilt = 3.0 * detLog (ridge.brightness);
+            std::vector<double> weights;
+            for (const auto& mode : shellModes)
+                weights.push_back (random.between (0.2, 1.0) * detExp (tilt * detLog (mode.frequency / 3000.0)));
+            return weights;
+        }
+
+        // The rasp up the flank: friction noise swelling until the stick leaves the crest, then gone
+        // within a fraction of a millisecond.
+        std::vector<double> slideRasp (const StickMaterial& stick, const Ridge& ridge, double q, int slideStart, double strikeAt,
+                                       Random& random)
+        {
+            std::vector<double> slide ((size_t) workLength, 0.0);
+            auto lowCut = Biquad::highPass (stick.slideLowEdge, sampleRate);
+            auto highCut = Biquad::lowPass (stick.slideHighEdge * (0.8 + 0.4 * q) * ridge.brightness, sampleRate);
+            const double fallSamples = 0.3 * sampleRate / 1000.0;
+
+            for (int n = slideStart; n < workLength; ++n)
+            {
+                const double progress = std::min (1.0, (n - slideStart) / (strikeAt - slideStart));
+                const double swell = n < strikeAt ? progress * progress : detExp (-(n - strikeAt) / fallSamples);
+                slide[(size_t) n] = highCut.process (lowCut.process (random.bell())) * swell;
+            }
+
+            return slide;
         }
     }
 
@@ -111,106 +235,63 @@ namespace clickgen
     std::vector<double> synthesizeClick (const ClickId& click)
     {
         const auto& stick = sticks[click.stick];
+        const auto& ridge = getRidge (click.ridge);
         Random random (seedFor (click));
 
         const double q = click.pressure / (double) (numPressures - 1);
-        const double x = (click.ridge + 0.5) / numRidges;
         const double msToSamples = sampleRate / 1000.0;
 
-        // The ridges are tallest in the middle of the body and lower towards both ends.
-        const double ridgeHeight = 0.85 + 0.3 * detSin (pi * x);
+        // This take's own performance: when the stick drops, and how bright it lands.
+        const double takeDelay = random.between (0.0, 0.3) * msToSamples;
+        const double takeColour = random.between (0.97, 1.03);
 
-        std::vector<double> force ((size_t) clickLength, 0.0);
-        std::vector<double> direct ((size_t) clickLength, 0.0);
-
-        // Riding up the ridge: friction noise swelling until the stick drops off the crest. A faster,
-        // harder stroke gets there sooner.
-        const double slideSamples = lerp (4.5, 2.5, q) * random.between (0.85, 1.15) * msToSamples * ridgeHeight;
+        // Riding up the flank: a taller ridge takes longer, a harder (faster) stroke less.
         const int slideStart = 8;
-        const double impactAt = slideStart + slideSamples;
-        {
-            // The ridges are sharper towards the far end, and a faster stroke rasps brighter.
-            const double slideCutoff = stick.slideCutoff * (1.0 + 1.5 * q) * (0.75 + 0.5 * x);
-            OnePole lowPass1, lowPass2, highPass;
-            lowPass1.setCutoff (slideCutoff, sampleRate);
-            lowPass2.setCutoff (slideCutoff, sampleRate);
-            highPass.setCutoff (400.0, sampleRate);
-            const double level = stick.slideLevel * (0.5 + 1.3 * q);
+        const double slideSamples = lerp (2.2, 1.2, q) * ridge.height * random.between (0.9, 1.1) * msToSamples;
+        const double strikeAt = slideStart + takeDelay + slideSamples;
 
-            for (int n = slideStart; n < (int) impactAt; ++n)
-            {
-                const double progress = (n - slideStart) / slideSamples;
-                const double noise = highPass.highPass (lowPass2.lowPass (lowPass1.lowPass (random.bell()))) * level * progress * progress;
-                direct[(size_t) n] += noise;
-                force[(size_t) n] += 0.02 * noise;
-            }
-        }
+        const auto strike = strikeNoise (stick, ridge, q, strikeAt, takeColour, random);
 
-        // The drop onto the next ridge: one contact, sometimes followed by a small rebound.
-        const double contactMs = lerp (stick.contactMsLight, stick.contactMsHard, q)
-                                 * random.between (0.95, 1.05) * (1.1 - 0.1 * ridgeHeight);
-        const double contactSamples = contactMs * msToSamples;
-        std::vector<double> contact ((size_t) clickLength, 0.0);
-        addContactPulse (contact, impactAt, contactSamples, 1.0);
+        // The contact itself: shorter, and so brighter, when pressed harder.
+        const double contactSamples = lerp (stick.contactMsLight, stick.contactMsHard, q) * random.between (0.95, 1.05) * msToSamples;
+        const auto force = contactPulse (strikeAt, contactSamples);
+        auto tick = force;
+        cutBelow (tick, 1500.0);
 
-        if (random.uniform() < stick.bounceChance * (0.5 + 0.5 * q))
-        {
-            const double gap = random.between (0.3, 1.0) * msToSamples;
-            addContactPulse (contact, impactAt + contactSamples + gap, 0.7 * contactSamples, random.between (0.1, 0.25));
-        }
-
-        // The stick radiates the contact directly: a small radiator, so only the treble of the force
-        // pulse gets out, up to where the tip's own stiffness rounds it off. A shorter contact has
-        // more treble, so harder strokes tick brighter.
-        {
-            OnePole lowPass, highPass1, highPass2;
-            lowPass.setCutoff (lerp (stick.tickCutoffLight, stick.tickCutoffHard, q), sampleRate);
-            highPass1.setCutoff (1500.0, sampleRate);
-            highPass2.setCutoff (1500.0, sampleRate);
-
-            for (size_t n = 0; n < contact.size(); ++n)
-            {
-                direct[n] += 60.0 * stick.tickLevel * lowPass.lowPass (highPass2.highPass (highPass1.highPass (contact[n])));
-                force[n] += contact[n];
-            }
-        }
-
-        std::vector<double> out ((size_t) clickLength, 0.0);
-
-        auto ringModes = [&] (const Mode* modes, int count, double levelScale, bool isBody)
-        {
-            for (int m = 0; m < count; ++m)
-            {
-                const auto& mode = modes[m];
-                if (mode.level <= 0.0)
-                    continue;
-
-                Resonator resonator;
-                // Drawn one by one, as the order of evaluating arguments is up to the compiler.
-                const double frequency = mode.frequency * (1.0 + 0.004 * random.bell());
-                const double decaySeconds = mode.decayMs * 0.001 * (1.0 + 0.05 * random.bell());
-                resonator.set (frequency, decaySeconds, sampleRate);
-                const double weight = isBody ? modeWeight (mode, x) : 1.0;
-                const double level = levelScale * mode.level * weight * (1.0 + 0.06 * random.bell());
-
-                for (size_t n = 0; n < out.size(); ++n)
-                    out[n] += level * resonator.process (force[n]);
-            }
-        };
-
+        // The shell rings from the contact in the ridge's own pattern: its voice, the same in every
+        // take, under the take's own noise.
         static const auto shellModes = makeShellModes();
-        ringModes (airModes, 2, 1.0, true);
-        ringModes (shellModes.data(), (int) shellModes.size(), 1.0, true);
-        ringModes (stick.ring, 3, 1.0, false);
+        const auto shellWeights = shellWeightsFor (ridge, shellModes);
+        auto shell = ringModes (shellModes.data(), (int) shellModes.size(), force, random, shellWeights.data());
+        cutBelow (shell, stick.strikeLowEdge * ridge.depth);
+        auto ring = ringModes (stick.ring, 3, force, random);
+        cutBelow (ring, 0.6 * stick.ring[0].frequency);
+        // The hollow's air breathes below the shell's band; what little of the force lies below
+        // its cavity resonance radiates hardly at all.
+        auto body = ringModes (airModes, 2, force, random);
+        cutBelow (body, 180.0);
+
+        const auto slide = slideRasp (stick, ridge, q, slideStart, strikeAt, random);
+
+        // Mixed by energy, relative to the strike's noise. A harder stroke cracks and rasps a
+        // little more.
+        std::vector<double> out ((size_t) workLength, 0.0);
+        mixAtEnergy (out, strike.noise, 0.0);
+        mixAtEnergy (out, shell, stick.shellDb);
+        mixAtEnergy (out, strike.tone, ridgeToneDb);
+        mixAtEnergy (out, tick, stick.tickDb + lerp (-3.0, 3.0, q));
+        mixAtEnergy (out, ring, stick.ringDb);
+        mixAtEnergy (out, body, stick.bodyDb);
+        mixAtEnergy (out, slide, stick.slideDb + lerp (-2.0, 2.0, q));
 
         // Radiation has no DC: a gentle high-pass at about 35 Hz.
         double previousIn = 0.0, previousOut = 0.0;
-        for (size_t n = 0; n < out.size(); ++n)
+        for (auto& v : out)
         {
-            const double in = out[n] + direct[n];
+            const double in = v;
             previousOut = in - previousIn + 0.995 * previousOut;
             previousIn = in;
-            out[n] = previousOut;
+            v = previousOut;
         }
 
         return out;

@@ -7,12 +7,13 @@
 #include "Analysis.h"
 #include "ClickModel.h"
 #include "DetMath.h"
+#include "Random.h"
+#include "StrokeRender.h"
 
 namespace clickgen
 {
     namespace
     {
-        constexpr double voiceGain = 0.7;
         constexpr double roomGain = 0.4;
 
         struct Stroke
@@ -24,7 +25,8 @@ namespace clickgen
         };
 
         // Adds one stroke's clicks to dry; returns the time after its last click.
-        double addStroke (std::vector<double>& dry, const std::vector<uint8_t>& archive, const Stroke& stroke, double start)
+        double addStroke (std::vector<double>& dry, const std::vector<uint8_t>& archive, const Stroke& stroke, double start,
+                          Random& takes)
         {
             double t = start;
 
@@ -33,7 +35,7 @@ namespace clickgen
                 // Progress through the stroke in the direction of rising pressure and speed.
                 const double rise = stroke.downwards ? i / (double) (numRidges - 1) : 1.0 - i / (double) (numRidges - 1);
                 const ClickId id { stroke.stick, std::min (numPressures - 1, (int) (rise * numPressures)),
-                                    stroke.downwards ? i : numRidges - 1 - i };
+                                    stroke.downwards ? i : numRidges - 1 - i, (int) (takes.uniform() * numTakes) };
 
                 const auto click = decodeClick (archive, id);
                 const auto start = (size_t) (t * sampleRate);
@@ -85,8 +87,9 @@ namespace clickgen
         std::vector<double> dryOnly ((size_t) (longest * sampleRate), 0.0), roomed (dryOnly.size(), 0.0);
 
         double t = 0.1;
+        Random takes (0x7a4e5ull);
         for (const auto& stroke : strokes)
-            t = addStroke (stroke.withRoom ? roomed : dryOnly, archive, stroke, t) + stroke.pauseAfter;
+            t = addStroke (stroke.withRoom ? roomed : dryOnly, archive, stroke, t, takes) + stroke.pauseAfter;
 
         const auto frames = std::min (dryOnly.size(), (size_t) ((t + 0.5) * sampleRate));
 

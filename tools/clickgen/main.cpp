@@ -1,7 +1,8 @@
 // clickgen: makes Wexla's click archive and room response, reports on them and renders a demo.
 //
 //   clickgen generate <resources dir>                     writes samples.zmub and room.wav
-//   clickgen report <samples.zmub> <room.wav>             prints the sound report; fails if a target is missed
+//   clickgen report <samples.zmub> <room.wav>             prints the sound report beside the recorded guiro
+//                                                         (played by fluidsynth); fails if a target is missed
 //   clickgen demo <samples.zmub> <room.wav> <out.wav>     renders a few scrapes across the ridges
 
 #include <cstdio>

@@ -22,11 +22,12 @@ TEST (ClickBankStreams, EveryBlockUsesTheNarrowestWidthAndZeroHasNoSign)
     const auto archive = readFile (WEXLA_SOURCE_DIR "/resources/samples.zmub");
     const ClickArchive reader (archive.data(), archive.size());
 
+    for (int t = 0; t < numTakes; ++t)
     for (int s = 0; s < numSticks; ++s)
     for (int p = 0; p < numPressures; ++p)
     for (int r = 0; r < numRidges; ++r)
     {
-        const auto name = clickName ({ s, p, r });
+        const auto name = clickName ({ s, p, r, t });
         SCOPED_TRACE (name);
         const uint8_t* entry = nullptr;
         uint32_t size = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ArchiveWriter.h"
+#include "Biquad.h"
 #include "DetMath.h"
 #include "WavFile.h"
 
@@ -28,6 +29,36 @@ TEST (DetMath, AgreesWithTheCLibraryToDoublePrecision)
 
     EXPECT_EQ (0.0, detExp (-800.0));
     EXPECT_NEAR (0.5, dbToGain (-6.0206), 1e-5);
+}
+
+TEST (Biquad, ButterworthGainsBelowAtAndAboveTheCutoff)
+{
+    // Steady-state gain of a sine through each filter, in dB.
+    auto gainDb = [] (Biquad filter, double frequency)
+    {
+        double in = 0.0, out = 0.0;
+        for (int n = 0; n < 44100; ++n)
+        {
+            const double x = detSin (2.0 * pi * frequency * n / 44100.0);
+            const double y = filter.process (x);
+            if (n >= 22050)
+                in += x * x, out += y * y;
+        }
+        return 10.0 * std::log10 (out / in);
+    };
+
+    // Two octaves beyond the cutoff the analogue filter is 24 dB down; the bilinear transform
+    // squeezes the low-pass's way to Nyquist, so there it falls 2 dB further.
+    const struct { bool high; double frequency, expectedDb; } cases[] {
+        { false, 100.0, 0.0 }, { false, 2000.0, -3.01 }, { false, 8000.0, -26.0 },
+        { true, 16000.0, 0.0 }, { true, 2000.0, -3.01 }, { true, 500.0, -24.2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto filter = c.high ? Biquad::highPass (2000.0, 44100.0) : Biquad::lowPass (2000.0, 44100.0);
+        EXPECT_NEAR (c.expectedDb, gainDb (filter, c.frequency), 0.6) << (c.high ? "high" : "low") << "-pass at " << c.frequency;
+    }
 }
 
 TEST (ArchiveWriter, RefusesNamesThatDoNotFitTheirField)

@@ -6,16 +6,40 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "Analysis.h"
 #include "ClickBank.h"
+#include "ContentTargets.h"
+#include "GuiroMeasures.h"
+#include "PressureLevels.h"
 #include "WavFile.h"
 
 using namespace clickgen;
 
 namespace
 {
+    double median (std::vector<double> values)
+    {
+        std::sort (values.begin(), values.end());
+        const auto n = values.size();
+        return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+    }
+
+    // Normalised correlation at zero lag over the shorter of the two.
+    double correlation (const std::vector<float>& a, const std::vector<float>& b)
+    {
+        double ab = 0.0, aa = 0.0, bb = 0.0;
+        for (size_t n = 0; n < std::min (a.size(), b.size()); ++n)
+        {
+            ab += (double) a[n] * b[n];
+            aa += (double) a[n] * a[n];
+            bb += (double) b[n] * b[n];
+        }
+        return ab / std::sqrt (aa * bb);
+    }
+
     class ContentTargets : public ::testing::Test
     {
     protected:
@@ -33,18 +57,27 @@ namespace
             delete room;
         }
 
-        static const ClickMeasurement& click (int stick, int pressure, int ridge)
+        static const ClickMeasurement& click (int stick, int pressure, int ridge, int take)
         {
-            return (*clicks)[(size_t) ((stick * numPressures + pressure) * numRidges + ridge)];
+            return (*clicks)[bankIndex ({ stick, pressure, ridge, take })];
+        }
+
+        // A ridge's level at one pressure, in dB of energy averaged over its takes.
+        static double meanLevelDb (int stick, int pressure, int ridge)
+        {
+            double energy = 0.0;
+            for (int t = 0; t < numTakes; ++t)
+                energy += std::pow (10.0, click (stick, pressure, ridge, t).energyDb / 10.0);
+            return 10.0 * std::log10 (energy / numTakes);
         }
 
         static double medianCentroid (int stick, int pressure)
         {
             std::vector<double> values;
-            for (int r = 0; r < numRidges; ++r)
-                values.push_back (click (stick, pressure, r).centroidHz);
-            std::sort (values.begin(), values.end());
-            return 0.5 * (values[numRidges / 2 - 1] + values[numRidges / 2]);
+            for (int t = 0; t < numTakes; ++t)
+                for (int r = 0; r < numRidges; ++r)
+                    values.push_back (click (stick, pressure, r, t).centroidHz);
+            return median (values);
         }
 
         static std::vector<uint8_t>* archive;
@@ -55,69 +88,48 @@ namespace
     std::vector<uint8_t>* ContentTargets::archive = nullptr;
     std::vector<ClickMeasurement>* ContentTargets::clicks = nullptr;
     WavData* ContentTargets::room = nullptr;
-
-    // Levels in dB of a click's spectrum in 24 bands spaced evenly from 150 Hz to 12 kHz on a
-    // logarithmic scale, relative to the loudest: its colour, whatever its loudness. Bands more
-    // than 40 dB down count as 40 dB down, as differences there go unheard.
-    std::vector<double> spectralShape (const std::vector<float>& x)
-    {
-        std::vector<std::complex<double>> spectrum (8192);
-        std::copy (x.begin(), x.end(), spectrum.begin());
-        fft (spectrum, false);
-
-        constexpr int bands = 24;
-        std::vector<double> level (bands, 1e-12);
-        for (size_t k = 1; k < spectrum.size() / 2; ++k)
-        {
-            const double f = (double) k * sampleRate / (double) spectrum.size();
-            const auto band = (int) std::floor (bands * std::log (f / 150.0) / std::log (12000.0 / 150.0));
-            if (band >= 0 && band < bands)
-                level[(size_t) band] += std::norm (spectrum[k]);
-        }
-
-        const double loudest = 10.0 * std::log10 (*std::max_element (level.begin(), level.end()));
-        for (auto& l : level)
-            l = std::max (10.0 * std::log10 (l) - loudest, -40.0);
-        return level;
-    }
-
-    double shapeDistance (const std::vector<double>& a, const std::vector<double>& b)
-    {
-        double sum = 0.0;
-        for (size_t i = 0; i < a.size(); ++i)
-            sum += (a[i] - b[i]) * (a[i] - b[i]);
-        return std::sqrt (sum / (double) a.size());
-    }
 }
 
 //==============================================================================
 TEST_F (ContentTargets, EveryClickHasItsLengthLevelAndEnding)
 {
-    ASSERT_EQ ((size_t) numSticks * numPressures * numRidges, clicks->size());
+    ASSERT_EQ (numBankClicks, clicks->size());
+    double loudest = 0.0;
 
     for (const auto& m : *clicks)
     {
         SCOPED_TRACE (clickName (m.click));
-        EXPECT_GE (m.frames, 437u);
-        EXPECT_LE (m.frames, 4824u);
-        EXPECT_LE (toDb (m.peak), -1.0);
-        EXPECT_GE (toDb (m.peak), -36.0);
+        EXPECT_GE (m.frames, (uint32_t) minClickFrames);
+        EXPECT_LE (m.frames, (uint32_t) maxClickFrames);
+        // The level rule's 22.5 dB below the loudest, less a stick's, a ridge's and a take's
+        // differences: still some eight bits of a click's own.
+        EXPECT_GE (toDb (m.peak), quietestClickPeakDbfs);
         EXPECT_LT (std::fabs (m.mean), 0.01 * m.peak);
         EXPECT_LE (toDb (m.tailPeak / m.peak), -40.0);
+        loudest = std::max (loudest, m.peak);
     }
+
+    // Headroom: the loudest click of the bank peaks where the level rule puts it, and no higher.
+    EXPECT_NEAR (loudestClickPeakDbfs, toDb (loudest), 0.1);
 }
 
-TEST_F (ContentTargets, EveryRidgeGetsLouderWithEveryPressureStep)
+TEST_F (ContentTargets, EveryPressureStepIsAsLouderAsTheRuleSays)
 {
     for (int s = 0; s < numSticks; ++s)
     {
-        for (int r = 0; r < numRidges; ++r)
+        for (int p = 1; p < numPressures; ++p)
         {
-            SCOPED_TRACE (clickName ({ s, 0, r }));
-            for (int p = 1; p < numPressures; ++p)
-                EXPECT_GT (click (s, p, r).rms, click (s, p - 1, r).rms) << "pressure " << p + 1;
+            SCOPED_TRACE (std::string (getStickName (s)) + ", pressure index " + std::to_string (p));
+            std::vector<double> steps;
+            for (int r = 0; r < numRidges; ++r)
+            {
+                // Take by take the levels scatter a little; a ridge's mean over its takes must rise.
+                const double step = meanLevelDb (s, p, r) - meanLevelDb (s, p - 1, r);
+                EXPECT_GT (step, 0.5 * pressureStepDb) << "ridge " << r + 1;
+                steps.push_back (step);
+            }
 
-            EXPECT_GE (toDb (click (s, numPressures - 1, r).rms / click (s, 0, r).rms), 12.0);
+            EXPECT_NEAR (pressureStepDb, median (steps), pressureStepTolerance);
         }
     }
 }
@@ -126,53 +138,113 @@ TEST_F (ContentTargets, HarderPressureSoundsBrighter)
 {
     for (int s = 0; s < numSticks; ++s)
         for (int p = 1; p < numPressures; ++p)
-            EXPECT_GT (medianCentroid (s, p), medianCentroid (s, p - 1)) << "stick " << s + 1 << ", pressure " << p + 1;
+            EXPECT_GT (medianCentroid (s, p), medianCentroid (s, p - 1)) << getStickName (s) << ", pressure index " << p;
 }
 
-TEST_F (ContentTargets, EachStickHasItsOwnBrightness)
+TEST_F (ContentTargets, SteelIsBrightestAndBambooDarkestByAClearMargin)
 {
-    double median[numSticks];
+    double centroid[numSticks];
     for (int s = 0; s < numSticks; ++s)
     {
         std::vector<double> values;
-        for (int p = 0; p < numPressures; ++p)
-            for (int r = 0; r < numRidges; ++r)
-                values.push_back (click (s, p, r).centroidHz);
-
-        std::nth_element (values.begin(), values.begin() + (long) values.size() / 2, values.end());
-        median[s] = values[values.size() / 2];
+        for (const auto& m : *clicks)
+            if (m.click.stick == s)
+                values.push_back (m.centroidHz);
+        centroid[s] = median (values);
     }
 
-    for (int a = 0; a < numSticks; ++a)
-        for (int b = a + 1; b < numSticks; ++b)
-            EXPECT_GE (std::fabs (median[a] - median[b]), 0.15 * std::max (median[a], median[b]))
-                << "sticks " << a + 1 << " and " << b + 1;
+    const int hardwood = 0, steel = 1, bamboo = 2;
+    EXPECT_GE (centroid[steel], 1.15 * centroid[hardwood]);
+    EXPECT_GE (centroid[hardwood], 1.15 * centroid[bamboo]);
 }
 
-TEST_F (ContentTargets, NeighbouringRidgesSoundMoreAlikeThanDistantOnes)
+TEST_F (ContentTargets, EachRidgeKeepsItsOwnStrengthAtEveryPressure)
+{
+    // A ridge's level relative to the median ridge, at one pressure; hand-cut ridges differ, and a
+    // ridge is the same ridge however hard it is played.
+    auto ridgeStrengths = [this] (int s, int p)
+    {
+        std::vector<double> levels;
+        for (int r = 0; r < numRidges; ++r)
+            levels.push_back (meanLevelDb (s, p, r));
+        const double middle = median (levels);
+        for (auto& l : levels)
+            l -= middle;
+        return levels;
+    };
+
+    for (int s = 0; s < numSticks; ++s)
+    {
+        const auto lightest = ridgeStrengths (s, 0);
+        double spread = 0.0;
+        for (auto l : lightest)
+            spread = std::max (spread, std::fabs (l));
+        EXPECT_GE (spread, 1.5) << getStickName (s) << ": the ridges should not all be alike";
+
+        for (int p = 1; p < numPressures; ++p)
+        {
+            const auto other = ridgeStrengths (s, p);
+            for (int r = 0; r < numRidges; ++r)
+                EXPECT_NEAR (lightest[(size_t) r], other[(size_t) r], 1.5) << getStickName (s) << ", pressure index " << p << ", ridge " << r + 1;
+        }
+    }
+}
+
+TEST_F (ContentTargets, TakesOfAClickAreSeparateDrawsAtAlmostTheSameLevel)
+{
+    for (int s = 0; s < numSticks; ++s)
+    for (int p = 0; p < numPressures; ++p)
+    for (int r = 0; r < numRidges; ++r)
+    {
+        const double mean = meanLevelDb (s, p, r);
+        std::vector<std::vector<float>> takes;
+        for (int t = 0; t < numTakes; ++t)
+        {
+            EXPECT_NEAR (mean, click (s, p, r, t).energyDb, 1.5) << clickName ({ s, p, r, t });
+            takes.push_back (decodeClick (*archive, { s, p, r, t }));
+        }
+
+        // Another draw of the noise, not the same sound again at another level.
+        for (int a = 0; a < numTakes; ++a)
+            for (int b = a + 1; b < numTakes; ++b)
+                EXPECT_LT (std::fabs (correlation (takes[(size_t) a], takes[(size_t) b])), 0.8)
+                    << clickName ({ s, p, r, a }) << " and take " << b + 1;
+    }
+}
+
+TEST_F (ContentTargets, TakesOfARidgeShareItsColour)
 {
     for (int s = 0; s < numSticks; ++s)
     {
-        for (int p = 0; p < 6; ++p)
+        for (int p = 0; p < numPressures; ++p)
         {
-            std::vector<std::vector<double>> shapes;
+            // The octaves from 1 kHz up, where the strike sounds; a click is too short to tell the
+            // lower ones apart from its noise.
+            std::vector<OctaveProfile> profiles;
             for (int r = 0; r < numRidges; ++r)
-                shapes.push_back (spectralShape (decodeClick (*archive, { s, p, r })));
-
-            double near = 0.0, far = 0.0;
-            int nearCount = 0, farCount = 0;
-            for (int a = 0; a < numRidges; ++a)
             {
-                for (int b = a + 1; b < numRidges; ++b)
+                for (int t = 0; t < numTakes; ++t)
                 {
-                    if (b - a == 1)
-                        near += shapeDistance (shapes[(size_t) a], shapes[(size_t) b]), ++nearCount;
-                    else if (b - a >= numRidges / 2)
-                        far += shapeDistance (shapes[(size_t) a], shapes[(size_t) b]), ++farCount;
+                    auto profile = octaveBandProfile (decodeClick (*archive, { s, p, r, t }), sampleRate);
+                    std::fill (profile.begin(), profile.begin() + 3, 0.0);
+                    profiles.push_back (profile);
                 }
             }
 
-            EXPECT_LT (near / nearCount, 0.8 * far / farCount) << "stick " << s + 1 << ", pressure " << p + 1;
+            double sameRidge = 0.0, otherRidges = 0.0;
+            int sameCount = 0, otherCount = 0;
+            for (size_t a = 0; a < profiles.size(); ++a)
+            {
+                for (size_t b = a + 1; b < profiles.size(); ++b)
+                {
+                    const double d = profileDistanceDb (profiles[a], profiles[b]);
+                    const bool same = a / numTakes == b / numTakes;
+                    (same ? sameRidge : otherRidges) += d;
+                    ++(same ? sameCount : otherCount);
+                }
+            }
+
+            EXPECT_LT (sameRidge / sameCount, 0.85 * otherRidges / otherCount) << getStickName (s) << ", pressure index " << p;
         }
     }
 }
