@@ -26,8 +26,8 @@ constexpr float fullLevel = 0.05f;
 // A brisk scrape: about a tooth every 15 ms. Slower strokes rub more quietly.
 constexpr double briskRidgesPerSecond = 65.0;
 
-// Below this the level counts as silence and the layer rests.
-constexpr float silentLevel = 1.0e-5f;
+// Below this (some 90 dB under a full rasp in the output) the level counts as silence and the layer rests.
+constexpr float silentLevel = 1.0e-3f;
 
 double onePole (double seconds, double rate) { return 1.0 - std::exp (-1.0 / (seconds * rate)); }
 } // namespace

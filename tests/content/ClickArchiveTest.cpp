@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/ClickArchive.h"
+#include "engine/ClickBankLayout.h"
 #include "content/GuardedBytes.h"
 #include "engine/ClickStreamDecoder.h"
 #include "tools/clickgen/ArchiveWriter.h"
@@ -251,14 +252,6 @@ namespace
     {
         return (uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24);
     }
-
-    // The name the bank loader builds for stick, pressure and click number (all counted from 1).
-    std::string bankName (int stick, int pressure, int click)
-    {
-        char name[64];
-        std::snprintf (name, sizeof (name), "wexla_stick%d_pressure%d_%02d.tsq", stick, pressure, click);
-        return name;
-    }
 }
 
 TEST (ShippedArchive, FindsTheFirstAndLastClicks)
@@ -286,31 +279,40 @@ TEST (ShippedArchive, DoesNotFindNamesOutsideTheBank)
         EXPECT_FALSE (isFound (archive, name)) << name;
 }
 
-TEST (ShippedArchive, HoldsEveryClickOnceWithItsHeader)
+// Every take of every click of the bank, as the bank's layout names them, once each.
+TEST (ShippedArchive, HoldsEveryTakeOfEveryClickOnceWithItsHeader)
 {
+    using namespace wexla::ClickBankLayout;
     const auto* bytes = shippedBytes();
     const auto archive = shippedArchive();
-    ASSERT_EQ (648u, archive.getNumEntries());
+    constexpr uint32_t clicks = numSticks * numPressures * numRidges;
+    const auto entries = archive.getNumEntries();
+    ASSERT_EQ (0u, entries % clicks);
+    const auto takes = (int) (entries / clicks);
+    ASSERT_GE (takes, 4);
+    ASSERT_LE (takes, maxTakes);
     EXPECT_EQ (0, std::memcmp (bytes, "zmub", 4));
-    EXPECT_EQ (648u, readU32 (bytes + 4));
+    EXPECT_EQ (entries, readU32 (bytes + 4));
     for (int i = 8; i < 32; ++i)
         EXPECT_EQ (0, bytes[i]) << "reserved byte " << i;
 
     std::set<std::string> stored;
-    for (uint32_t row = 0; row < 648; ++row)
+    for (uint32_t row = 0; row < entries; ++row)
     {
         const auto* field = reinterpret_cast<const char*> (bytes + 32 + 64 * row);
-        EXPECT_EQ (29u, strnlen (field, 64)) << "row " << row;
+        EXPECT_LT (strnlen (field, 64), 64u) << "row " << row;
         stored.insert (std::string (field, strnlen (field, 64)));
     }
 
     std::set<std::string> expected;
-    for (int s = 1; s <= 3; ++s)
-        for (int p = 1; p <= 6; ++p)
-            for (int c = 1; c <= 36; ++c)
-                expected.insert (bankName (s, p, c));
+    for (int s = 0; s < numSticks; ++s)
+        for (int p = 0; p < numPressures; ++p)
+            for (int r = 0; r < numRidges; ++r)
+                for (int t = 0; t < takes; ++t)
+                    expected.insert (clickName (s, p, r, t));
 
     EXPECT_EQ (expected, stored);
+    EXPECT_EQ (clickName (1, 3, 14), "wexla_stick2_pressure4_15.tsq") << "the first take keeps the name it always had";
 
     for (const auto& name : expected)
     {
@@ -331,13 +333,13 @@ TEST (ShippedArchive, HoldsEveryClickOnceWithItsHeader)
 TEST (ShippedArchive, EntriesTileTheDataAreaInTableOrder)
 {
     const auto* bytes = shippedBytes();
-    uint64_t expectedOffset = 32 + 72 * 648;
-    EXPECT_EQ (46688u, expectedOffset);
+    const auto entries = readU32 (bytes + 4);
+    uint64_t expectedOffset = 32 + 72 * (uint64_t) entries;
 
-    for (uint32_t row = 0; row < 648; ++row)
+    for (uint32_t row = 0; row < entries; ++row)
     {
-        const auto offset = readU32 (bytes + 32 + 64 * 648 + 4 * row);
-        const auto size = readU32 (bytes + 32 + 68 * 648 + 4 * row);
+        const auto offset = readU32 (bytes + 32 + 64 * entries + 4 * row);
+        const auto size = readU32 (bytes + 32 + 68 * entries + 4 * row);
         ASSERT_EQ (expectedOffset, offset) << "row " << row;
         expectedOffset += size;
     }
@@ -348,10 +350,11 @@ TEST (ShippedArchive, EntriesTileTheDataAreaInTableOrder)
 TEST (ShippedArchive, EveryClicksFramesFitInItsStream)
 {
     const auto* bytes = shippedBytes();
+    const auto entries = readU32 (bytes + 4);
 
-    for (uint32_t row = 0; row < 648; ++row)
+    for (uint32_t row = 0; row < entries; ++row)
     {
-        const auto* entry = bytes + readU32 (bytes + 32 + 64 * 648 + 4 * row);
+        const auto* entry = bytes + readU32 (bytes + 32 + 64 * entries + 4 * row);
         const auto streamLength = readU32 (entry + 4);
         const auto frames = readU32 (entry + 8);
 

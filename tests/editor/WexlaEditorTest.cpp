@@ -114,7 +114,7 @@ TEST_F (EditorTest, OpensAtItsFixedSizeWithTheChildrenFrontToBack)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ (editor->getChildComponent (i), expectedOrder[i]) << i;
 
-    EXPECT_EQ (versionLabel->getText(), "v1.0.1");
+    EXPECT_EQ (versionLabel->getText(), "v1.1.0");
     EXPECT_EQ (versionLabel->getJustificationType(), juce::Justification::topRight);
     EXPECT_EQ (versionLabel->findColour (juce::Label::textColourId), juce::Colour (0xffdcdcdc));
     EXPECT_EQ (helpButton->getTitle(), "Help");

@@ -32,7 +32,7 @@ juce::Image ContactSheet::composite (const WindowPictures& pictures, const juce:
 
     g.setColour (juce::Colour (0xffdcdcdc));
     g.setFont (Fonts::regular (10.0f));
-    g.drawText ("v1.0.1", juce::Rectangle<float> (594.0f, 3.0f, 39.0f, 17.0f), juce::Justification::topRight, false);
+    g.drawText ("v1.1.0", juce::Rectangle<float> (594.0f, 3.0f, 39.0f, 17.0f), juce::Justification::topRight, false);
 
     drawStretched (g, pictures.helpButton, { 10.0f, 281.0f, 44.0f, 37.0f });
     drawStretched (g, holdNoteOn ? pictures.switchOn : pictures.switchOff, { 560.0f, 272.0f, 49.0f, 31.0f });
