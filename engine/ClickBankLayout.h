@@ -14,6 +14,10 @@ namespace ClickBankLayout
 constexpr int numSticks = 3;
 constexpr int numPressures = 6;
 constexpr int numRidges = 36;
+// Each pressure step plays this much louder than the one below (dB of a click's energy): the bank is
+// made so, and what the engine adds to the clicks (the rasp between them) follows the same rule.
+constexpr double pressureStepDb = 5.5;
+
 // Recordings of every click; the sampler plays them in turn at random, never the same one twice.
 constexpr int maxTakes = 8;
 

@@ -65,8 +65,9 @@ public:
     static constexpr int numPrograms = 1 + ClickBankLayout::programOf (ClickBankLayout::numSticks - 1, ClickBankLayout::numPressures - 1);
     static constexpr int numSlots = 1 + ClickBankLayout::slotOf (ClickBankLayout::numRidges - 1);
     static constexpr int numVoices = 64;
-    // Every voice plays at this gain, leaving headroom for the voices that overlap.
-    static constexpr float voiceGain = 0.7f;
+    // Every voice plays at this gain, leaving headroom for the voices that overlap: at the default
+    // settings the hardest playing stays below the compressor's output limiter.
+    static constexpr float voiceGain = 0.2f;
 
     ClickSampler();
     ~ClickSampler() override;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "../effects/EffectLimits.h"
+#include "ClickBankLayout.h"
+#include "ClickSampler.h"
 
 namespace wexla
 {
@@ -19,9 +21,9 @@ constexpr double peakQ = 0.7;
 constexpr double attackSeconds = 0.002;
 constexpr double releaseSeconds = 0.006;
 
-// The level of the rasp at full drive, against clicks of the same pressure: between the teeth of a
-// stroke it sits some 10 dB below them.
-constexpr float fullLevel = 0.05f;
+// The level of the rasp at full drive, against the voices' clicks of the same pressure: between the
+// teeth of a stroke it sits some 15 dB below them.
+constexpr float fullLevel = 0.036f * ClickSampler::voiceGain;
 
 // A brisk scrape: about a tooth every 15 ms. Slower strokes rub more quietly.
 constexpr double briskRidgesPerSecond = 65.0;
@@ -38,7 +40,8 @@ float RaspLayer::driveFor (double ridgesPerSecond, float pressure, double ridgeP
         return 0.0f;
 
     const auto speed = std::sqrt (std::min (ridgesPerSecond / briskRidgesPerSecond, 2.0));
-    const auto pressureLevel = std::pow (10.0, -22.5 * (1.0 - std::clamp ((double) pressure, 0.0, 1.0)) / 20.0);
+    constexpr auto pressureRangeDb = ClickBankLayout::pressureStepDb * (ClickBankLayout::numPressures - 1);
+    const auto pressureLevel = std::pow (10.0, -pressureRangeDb * (1.0 - std::clamp ((double) pressure, 0.0, 1.0)) / 20.0);
     const auto climb = 0.35 + 0.65 * std::clamp (ridgePhase, 0.0, 1.0);
     return (float) (speed * pressureLevel * climb);
 }

@@ -16,8 +16,8 @@ namespace wexla
 class RaspLayer
 {
 public:
-    // How hard the stick rubs, 0 (at rest) to about 1: louder with pressure (as the clicks, about
-    // 4.5 dB a pressure step), with speed up to a brisk scrape, and as the stick climbs each ridge's
+    // How hard the stick rubs, 0 (at rest) to about 1: louder with pressure (as the clicks,
+    // ClickBankLayout::pressureStepDb a pressure step), with speed up to a brisk scrape, and as the stick climbs each ridge's
     // slope (ridgePhase 0 just after a tooth to 1 at the next crest).
     static float driveFor (double ridgesPerSecond, float pressure, double ridgePhase) noexcept;
 

@@ -249,7 +249,9 @@ TEST (GuiroLevels, LeaveTheOutputLimiterAloneAtTheDefaults)
         }
     }
     RecordProperty ("peak", std::to_string (peak));
-    EXPECT_LT (peak, 0.8f);
+    // The master stage's limiter bends from 1.5 dB below full scale, and at the default Compression
+    // its output is scaled by 0.8 (and Output Level's gain is 1): below that its curve is untouched.
+    EXPECT_LT (peak, 0.84f * 0.8f);
     EXPECT_GT (peak, 0.1f) << "and still plays at a useful level";
 }
 } // namespace

@@ -11,7 +11,7 @@ namespace clickgen
     constexpr double maxCentroidHz = 6500.0;
 
     // The quietest click's peak may lie this low (the loudest is set in PressureLevels.h).
-    constexpr double quietestClickPeakDbfs = -45.0;
+    constexpr double quietestClickPeakDbfs = -52.0;
 
     // How far a pressure step's median level may stray from the rule in PressureLevels.h, in dB.
     constexpr double pressureStepTolerance = 0.5;

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "ClickModel.h"
+#include "engine/ClickBankLayout.h"
 
 // The bank's dynamics, in one place to retune: how much louder each pressure plays, and where the
 // loudest click peaks. The engine calibrates the overall level on top of this.
 namespace clickgen
 {
     // Each pressure step is this much louder than the one below, in dB of a click's energy: pressure
-    // 1 to 5 spans 18 dB, the lightest to the hardest 22.5 dB.
-    constexpr double pressureStepDb = 4.5;
+    // 1 to 5 spans 22 dB, the lightest to the hardest 27.5 dB: after the compressor a velocity-120
+    // stroke still plays some 14 dB above a velocity-40 one.
+    constexpr double pressureStepDb = wexla::ClickBankLayout::pressureStepDb;
 
     // Level of a pressure (0 to 5) relative to the hardest, in dB of a click's energy.
     constexpr double pressureLevelDb (int pressure)
@@ -25,5 +27,5 @@ namespace clickgen
 
     // The loudest click of the whole bank peaks here, in dBFS: headroom for the sampler's voices
     // and the output stage, whose limiter should only catch accidents.
-    constexpr double loudestClickPeakDbfs = -6.0;
+    constexpr double loudestClickPeakDbfs = -11.0;
 }

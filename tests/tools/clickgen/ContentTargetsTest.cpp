@@ -101,8 +101,8 @@ TEST_F (ContentTargets, EveryClickHasItsLengthLevelAndEnding)
         SCOPED_TRACE (clickName (m.click));
         EXPECT_GE (m.frames, (uint32_t) minClickFrames);
         EXPECT_LE (m.frames, (uint32_t) maxClickFrames);
-        // The level rule's 22.5 dB below the loudest, less a stick's, a ridge's and a take's
-        // differences: still some eight bits of a click's own.
+        // The level rule's 27.5 dB below the loudest, less a stick's, a ridge's and a take's
+        // differences: still some seven bits of a click's own.
         EXPECT_GE (toDb (m.peak), quietestClickPeakDbfs);
         EXPECT_LT (std::fabs (m.mean), 0.01 * m.peak);
         EXPECT_LE (toDb (m.tailPeak / m.peak), -40.0);
