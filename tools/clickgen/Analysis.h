@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "ClickModel.h"
+#include "Fft.h"
 #include "WavFile.h"
 
 namespace clickgen
 {
-    // In-place radix-2 FFT; the size must be a power of two.
-    void fft (std::vector<std::complex<double>>& data, bool inverse);
-
     // Power-weighted mean frequency of the spectrum, in Hz: where the click's energy lies.
     double spectralCentroid (const std::vector<float>& signal, double sampleRate);
 

@@ -162,8 +162,10 @@ namespace clickgen
                 report.line ("  note %d (%s): centroid %.0f Hz, energy below 707 Hz %.2f %%, sounding %.0f ms", notes[i], names[i],
                              f.centroidHz, 100.0 * f.energyBelow707, 1000.0 * f.durationSeconds);
                 report.line ("    profile%s", profileText (f.profile).c_str());
-                report.line ("    %zu teeth, %.0f teeth/s, gaps CV %.2f, between teeth %.1f dB re the teeth, tooth length %.1f ms",
-                             f.onsets.size(), f.teethPerSecond, f.gapVariation, f.raspLevelDb, f.toothLengthMs);
+                report.line ("    %zu teeth from %.0f to %.0f ms, %.0f teeth/s, gaps CV %.2f, between teeth %.1f dB re the teeth,",
+                             f.onsets.size(), f.onsets.empty() ? 0.0 : 1000.0 * f.onsets.front(),
+                             f.onsets.empty() ? 0.0 : 1000.0 * f.onsets.back(), f.teethPerSecond, f.gapVariation, f.raspLevelDb);
+                report.line ("    tooth length %.1f ms", f.toothLengthMs);
             }
         }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <complex>
 
-#include "Analysis.h"
+#include "Fft.h"
 
 namespace clickgen
 {

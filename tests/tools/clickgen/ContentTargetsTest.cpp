@@ -113,7 +113,7 @@ TEST_F (ContentTargets, EveryClickHasItsLengthLevelAndEnding)
     EXPECT_NEAR (loudestClickPeakDbfs, toDb (loudest), 0.1);
 }
 
-TEST_F (ContentTargets, EveryPressureStepIsAsLouderAsTheRuleSays)
+TEST_F (ContentTargets, EveryPressureStepIsAsMuchLouderAsTheRuleSays)
 {
     for (int s = 0; s < numSticks; ++s)
     {
