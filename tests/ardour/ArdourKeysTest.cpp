@@ -20,7 +20,8 @@ constexpr double bpm = 100.0;
 constexpr double sampleRate = 48000.0;
 constexpr double samplesPerQuarter = sampleRate * 60.0 / bpm;
 constexpr double onsetLatency = 0.0015;  // seconds: where the onset finder sees a click begin, at most
-constexpr double onsetSpread = 0.0005;   // how far the strokes' onsets may differ in that
+constexpr double onsetSpread = 0.0005;   // how early the onset finder may see a click begin
+constexpr double takeSpread = 0.001;     // how far the strokes' onsets may differ: takes strike a little apart
 constexpr int heldRhythm = 6;             // the slow sweep: strokes on beats 1 and 3, a gap before each
 
 struct KeyNote
@@ -149,7 +150,7 @@ TEST_P (WexlaKeysInArdour, EveryStrokeOfTheExportStartsOnItsGridPosition)
         EXPECT_LE (nearest, onsetLatency) << "the stroke at " << start << " s";
     }
     const auto [earliest, latest] = std::minmax_element (deviations.begin(), deviations.end());
-    EXPECT_LE (*latest - *earliest, onsetSpread);
+    EXPECT_LE (*latest - *earliest, takeSpread);
     std::cout << "stroke starts against their grid positions: " << *earliest * 1000.0 << " to " << *latest * 1000.0
               << " ms after (the onset finder's own lag included)" << std::endl;
 

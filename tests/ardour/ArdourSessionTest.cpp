@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr double clickTolerance = 0.003; // seconds; a block of Ardour's engine is 21 ms
+constexpr double clickTolerance = 0.004; // seconds: a click strikes up to 3 ms after it starts, and a block of Ardour's engine is 21 ms
 
 const ArdourScrapeSession& scrapeSession (const juce::String& format)
 {

@@ -54,7 +54,7 @@ TEST_F (SamplerFixture, AVoiceStartedAtOffsetKIsSilentBeforeKAndPlaysOneFrameLat
     for (int n = 0; n < 100 - k; ++n)
     {
         const float envelope = 1.0f - (float) (n + 1) / 200.0f;
-        EXPECT_NEAR (out[(size_t) (k + n)], click.value (n) * envelope * 0.7f, 1e-6f) << n;
+        EXPECT_NEAR (out[(size_t) (k + n)], click.value (n) * envelope * ClickSampler::voiceGain, 1e-6f) << n;
     }
 }
 
@@ -74,7 +74,7 @@ TEST_F (SamplerFixture, ResamplesTo48kHzByLinearInterpolationAndLastsTheExpected
         const int f = (int) std::floor (at);
         const float t = (float) (at - f);
         const float envelope = 1.0f - (float) ((n + 1) * (double) 0.91875f) / 300.0f;
-        const float expected = (click.value (f + 1) * t + click.value (f) * (1.0f - t)) * envelope * 0.7f;
+        const float expected = (click.value (f + 1) * t + click.value (f) * (1.0f - t)) * envelope * ClickSampler::voiceGain;
         ASSERT_NEAR (out[(size_t) n], expected, 2e-5f) << n;
     }
 
@@ -91,7 +91,7 @@ TEST_F (SamplerFixture, NegativeOffsetsStartAtOnce)
 
     sampler->play (click.record, -10);
     const auto out = render (20);
-    EXPECT_NEAR (out[0], click.value (0) * (1.0f - 1.0f / 200.0f) * 0.7f, 1e-6f);
+    EXPECT_NEAR (out[0], click.value (0) * (1.0f - 1.0f / 200.0f) * ClickSampler::voiceGain, 1e-6f);
 }
 
 TEST_F (SamplerFixture, TheSixtyFifthClickTakesOverTheSixtyFourth)

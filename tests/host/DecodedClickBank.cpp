@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "content/ClickArchive.h"
+#include "engine/ClickBankLayout.h"
 #include "engine/ClickStreamDecoder.h"
 
 DecodedClickBank::DecodedClickBank()
@@ -17,8 +18,17 @@ DecodedClickBank::DecodedClickBank()
         throw std::runtime_error ("cannot read " + file.getFullPathName().toStdString());
 
     const wexla::ClickArchive archive (bytes.getData(), bytes.getSize());
-    clicks.assign ((size_t) (numSticks * numPressures * numClicks * framesCompared), 0.0f);
-    norms.assign ((size_t) (numSticks * numPressures * numClicks), 0.0);
+    const auto has = [&archive] (const std::string& name)
+    {
+        const uint8_t* entry = nullptr;
+        uint32_t size = 0;
+        return archive.findEntry (name.c_str(), entry, size);
+    };
+    while (numTakes < wexla::ClickBankLayout::maxTakes && has (wexla::ClickBankLayout::clickName (0, 0, 0, numTakes)))
+        ++numTakes;
+
+    clicks.assign ((size_t) (numSticks * numPressures * numClicks * numTakes * framesCompared), 0.0f);
+    norms.assign ((size_t) (numSticks * numPressures * numClicks * numTakes), 0.0);
 
     wexla::ClickStreamDecoder decoder;
     std::vector<float> frame (wexla::ClickStreamDecoder::maxChannels);
@@ -26,17 +36,17 @@ DecodedClickBank::DecodedClickBank()
     for (int stick = 0; stick < numSticks; ++stick)
         for (int pressure = 1; pressure <= numPressures; ++pressure)
             for (int slot = 1; slot <= numClicks; ++slot)
+            for (int take = 0; take < numTakes; ++take)
             {
-                char name[64];
-                std::snprintf (name, sizeof (name), "wexla_stick%d_pressure%d_%02d.tsq", stick + 1, pressure, slot);
+                const auto name = wexla::ClickBankLayout::clickName (stick, pressure - 1, slot - 1, take);
                 const uint8_t* entry = nullptr;
                 uint32_t size = 0;
-                if (! archive.findEntry (name, entry, size))
-                    throw std::runtime_error (std::string ("the archive has no ") + name);
+                if (! archive.findEntry (name.c_str(), entry, size))
+                    throw std::runtime_error ("the archive has no " + name);
 
                 decoder.reset (entry, size);
                 const auto& header = decoder.getHeader();
-                const auto index = indexOf ({ stick, pressure, slot });
+                const auto index = indexOf ({ stick, pressure, slot }, take);
                 auto* out = clicks.data() + (size_t) index * framesCompared;
                 const auto frames = std::min<int> ((int) header.frameCount, framesCompared);
 
@@ -74,10 +84,24 @@ int DecodedClickBank::onsetFrom (const std::vector<float>& mono, int from)
     for (auto i = (size_t) std::max (0, from - 64); i < (size_t) from; ++i)
         before = std::max (before, std::abs (mono[i]));
 
-    const auto threshold = std::max (1.0e-5f, 4.0f * before);
+    float ahead = 0.0f;
+    for (auto i = (size_t) from; i < std::min (mono.size(), (size_t) from + framesCompared); ++i)
+        ahead = std::max (ahead, std::abs (mono[i]));
+
+    // A strike also stands out of what sounds just before it: the slow swell of the rasp as the
+    // stick climbs a ridge does not.
+    const auto standsOut = [&mono] (size_t i)
+    {
+        float just = 0.0f;
+        for (auto k = i > 300 ? i - 300 : 0; k + 60 < i; ++k)
+            just = std::max (just, std::abs (mono[k]));
+        return std::abs (mono[i]) > 4.0f * just;
+    };
+
+    const auto threshold = std::max ({ 1.0e-5f, 4.0f * before, ahead / 3.0f });
     for (auto i = (size_t) from; i < mono.size(); ++i)
-        if (std::abs (mono[i]) > threshold)
-            return (int) i;
+        if (std::abs (mono[i]) > threshold && standsOut (i))
+            return std::max (from, (int) i - strikeLead);
     return -1;
 }
 
@@ -86,23 +110,24 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
     Match match;
     match.similarity = match.runnerUpSimilarity = -1.0;
 
-    for (int index = 0; index < (int) norms.size(); ++index)
+    for (int index = 0; index < (int) norms.size(); index += numTakes)
     {
-        const auto* click = clicks.data() + (size_t) index * framesCompared;
         double best = -1.0;
         int bestLag = 0;
 
+        for (int take = index; take < index + numTakes; ++take)
         for (int lag = 0; lag <= maxLag; ++lag)
         {
+            const auto* click = clicks.data() + (size_t) take * framesCompared;
             double dot = 0.0, energy = 0.0;
             for (int f = 0; f < framesCompared; ++f)
             {
                 dot += (double) click[f] * mono[lag + f];
                 energy += (double) mono[lag + f] * mono[lag + f];
             }
-            if (energy > 0.0 && norms[(size_t) index] > 0.0)
+            if (energy > 0.0 && norms[(size_t) take] > 0.0)
             {
-                const auto similarity = dot / (std::sqrt (energy) * norms[(size_t) index]);
+                const auto similarity = dot / (std::sqrt (energy) * norms[(size_t) take]);
                 if (similarity > best)
                 {
                     best = similarity;
@@ -111,7 +136,8 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
             }
         }
 
-        const Id id { index / (numPressures * numClicks), index / numClicks % numPressures + 1, index % numClicks + 1 };
+        const auto click = index / numTakes;
+        const Id id { click / (numPressures * numClicks), click / numClicks % numPressures + 1, click % numClicks + 1 };
         if (best > match.similarity)
         {
             match.runnerUp = match.id;

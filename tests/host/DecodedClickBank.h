@@ -4,8 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-// Every click of the committed archive, decoded by the click format's own decoder, for telling which
-// click a plug-in played from what came out of it.
+// Every take of every click of the committed archive, decoded by the click format's own decoder, for
+// telling which click a plug-in played (whichever take) from what came out of it.
 class DecodedClickBank
 {
 public:
@@ -26,7 +26,7 @@ public:
     struct Match
     {
         Id id;
-        double similarity = 0.0; // normalised correlation with the best click, at its best lag
+        double similarity = 0.0; // normalised correlation with the best take of the best click, at its best lag
         int lag = 0;             // that lag: where in the audio the click starts
         Id runnerUp;             // the best of all other clicks
         double runnerUpSimilarity = 0.0;
@@ -42,19 +42,30 @@ public:
     // framesCompared + maxLag samples from any sample of it.
     static std::vector<float> monoToIdentify (const juce::AudioBuffer<float>& audio, int maxLag);
 
-    // The first sample of mono from `from` on that stands well out of what sounded just before `from`
-    // (silence, or the fading tail of an earlier click); -1 if none.
+    // Where the first click from `from` on strikes, less strikeLead: the strike is the first sample
+    // that stands well out of what sounded just before `from` (silence, or the fading tail of an earlier
+    // click) and of what sounded just before it, and reaches a third of the loudest sample of the next
+    // framesCompared. A click rubs for one
+    // to two and a half milliseconds before it strikes, and the moving stick's rasp may sound under
+    // that rub, so the click itself starts up to strikeLead samples before the result or up to
+    // maxRub - strikeLead after it. -1 if none.
+    static constexpr int strikeLead = 40;
+    static constexpr int maxRub = 160;
     static int onsetFrom (const std::vector<float>& mono, int from);
 
-    // The click whose first framesCompared frames (summed to mono) best match the audio starting at
+    // The click one of whose takes' first framesCompared frames (summed to mono) best match the audio starting at
     // one of the offsets 0 to maxLag of mono (which must hold framesCompared + maxLag samples).
     Match identify (const float* mono, int maxLag) const;
 
 private:
-    std::vector<float> clicks; // framesCompared mono frames per click, in bank order
+    int numTakes = 0;
+    std::vector<float> clicks; // framesCompared mono frames per take, the takes of each click together, in bank order
     std::vector<double> norms;
 
-    static int indexOf (const Id& id) { return (id.stick * numPressures + id.pressure - 1) * numClicks + id.slot - 1; }
+    int indexOf (const Id& id, int take) const
+    {
+        return ((id.stick * numPressures + id.pressure - 1) * numClicks + id.slot - 1) * numTakes + take;
+    }
 };
 
 std::ostream& operator<< (std::ostream& os, const DecodedClickBank::Id& id);

@@ -17,7 +17,7 @@
 namespace
 {
 constexpr double rate = 44100.0; // the clicks' own rate: no resampling between them and the output
-constexpr int maxLag = 64;
+constexpr int maxLag = DecodedClickBank::maxRub; // a click strikes up to this long after it starts
 // The drags below cross a ridge every 180 ms; a click's onset is looked for no sooner than this after
 // the one before.
 constexpr double shortestGap = 0.06;
@@ -97,13 +97,21 @@ std::vector<Heard> clicksIn (const juce::AudioBuffer<float>& take)
     const auto mono = DecodedClickBank::monoToIdentify (take, maxLag);
     const auto gap = (int) std::lround (shortestGap * rate);
     std::vector<Heard> heard;
-    for (auto onset = DecodedClickBank::onsetFrom (mono, 0); onset >= 0 && onset < take.getNumSamples();
-         onset = DecodedClickBank::onsetFrom (mono, onset + gap))
+    auto onset = DecodedClickBank::onsetFrom (mono, 0);
+    while (onset >= 0 && onset < take.getNumSamples())
     {
         // The onset shows a few samples after the click starts.
-        const auto from = std::max (0, onset - 3 * maxLag / 4);
+        const auto from = std::max (0, onset + DecodedClickBank::strikeLead - maxLag);
         const auto match = DecodedClickBank::shared().identify (mono.data() + from, maxLag);
+        // The rasp of the stick moving between two ridges, with no click in it, is like none of them:
+        // the next click may follow it closely.
+        if (match.similarity < 0.3)
+        {
+            onset = DecodedClickBank::onsetFrom (mono, onset + DecodedClickBank::strikeLead + 1);
+            continue;
+        }
         heard.push_back ({ match.id.slot - 1, (from + match.lag) / rate, match.similarity });
+        onset = DecodedClickBank::onsetFrom (mono, onset + gap);
     }
     return heard;
 }

@@ -66,7 +66,7 @@ std::vector<double> findOnsets (const juce::AudioBuffer<float>& audio, double ra
         before /= (double) (f - first);
 
         const auto time = (double) f * frameLength / rate;
-        if (energy[(size_t) f] > floor && energy[(size_t) f] > 8.0 * before
+        if (energy[(size_t) f] > floor && energy[(size_t) f] > 4.0 * before
             && (onsets.empty() || time - onsets.back() >= refractory))
             onsets.push_back (time);
     }

@@ -20,7 +20,8 @@ namespace
 {
 constexpr double rate = 44100.0; // the clicks' own rate: no resampling between them and the output
 constexpr int blockSize = 512;
-constexpr int maxLag = 64; // a quiet click rises above the silence some samples after it starts
+// A click found by its onset starts up to this many samples before its strike (DecodedClickBank::onsetFrom).
+constexpr int maxLag = DecodedClickBank::maxRub;
 
 enum Stick { hardwood, steel, bamboo };
 
@@ -193,7 +194,7 @@ TEST_P (PositionSourceTest, TheSourceSetsTheRidgeANotePlays)
 
     expectClick (audio, sampleAt (0.3), { hardwood, 5, c.expectedSlot }, c.name);
     const auto firstSound = DecodedClickBank::onsetFrom (audio, 0);
-    EXPECT_GE (firstSound, sampleAt (0.3)) << "a click before the note";
+    EXPECT_GE (firstSound + DecodedClickBank::strikeLead, sampleAt (0.3)) << "a click before the note";
     EXPECT_LE (firstSound, sampleAt (0.3) + maxLag);
 }
 
@@ -233,7 +234,7 @@ TEST_P (PressureSourceTest, TheSourceSetsThePressureOfAScrapedClick)
     const auto audio = play (bundle, { { "Hold Note", "1" }, { "Pressure", c.source } }, events, 0.5);
 
     const auto onset = DecodedClickBank::onsetFrom (audio, sampleAt (0.3));
-    expectClick (audio, onset - 3 * maxLag / 4, { hardwood, c.expectedPressure, 2 }, c.name);
+    expectClick (audio, onset + DecodedClickBank::strikeLead - maxLag, { hardwood, c.expectedPressure, 2 }, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P (Sources, PressureSourceTest, testing::ValuesIn (InFormat<PressureCase>::all (pressureCases)),
@@ -253,7 +254,7 @@ TEST_P (SticksAndSources, MixedSourcesInOneBlockEachTakeEffect)
                              0.9);
 
     expectClick (audio, sampleAt (0.3), { hardwood, 1, 2 }, "the note");
-    expectClick (audio, DecodedClickBank::onsetFrom (audio, sampleAt (0.5)) - 3 * maxLag / 4, { hardwood, 6, 3 }, "the crossing");
+    expectClick (audio, DecodedClickBank::onsetFrom (audio, sampleAt (0.5)) + DecodedClickBank::strikeLead - maxLag, { hardwood, 6, 3 }, "the crossing");
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, SticksAndSources, testing::Values (HostTestSupport::vst3Bundle, HostTestSupport::lv2Bundle),

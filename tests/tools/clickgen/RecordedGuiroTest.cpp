@@ -55,7 +55,7 @@ TEST (RecordedGuiro, SaysWhatIsMissing)
     EXPECT_TRUE (failsSaying (shortGuiroNote, "/nonexistent/FluidR3_GM.sf2", "fluid-soundfont-gm"));
 
     // Given a file that is no sound font (this very source file), fluidsynth would play its default.
-    EXPECT_TRUE (failsSaying (shortGuiroNote, __FILE__, "is not a SoundFont 2 file"));
+    EXPECT_TRUE (failsSaying (shortGuiroNote, WEXLA_SOURCE_DIR "/tests/tools/clickgen/RecordedGuiroTest.cpp", "is not a SoundFont 2 file"));
 
     const std::string path = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";
     setenv ("PATH", "/nonexistent", 1);
