@@ -58,6 +58,34 @@ for part in guiro-part rhythm-long-short-short rhythm-cha-cha-cha rhythm-bolero 
         --tempo 120 --meter 4/4 --playing
     cp "$work/keys-$part.wav" "keys-$part.wav"
 done
+spectrogram() { # WAV PNG TITLE [SECONDS]: the left channel's spectrogram, 0 to 22 kHz
+    sox "$1" -n remix 1 trim 0 "${4:-0.9}" spectrogram -x 600 -y 257 -z 80 -t "$3" -o "$2"
+}
+for stick in hardwood steel bamboo; do
+    spectrogram "stick-$stick.wav" "stick-$stick-spectrogram.png" "Wexla, ${stick} stick"
+done
+
+# The long guiro stroke (General MIDI note 74, velocity 80, 120 BPM, dry) beside the recorded guiro
+# of Debian's General MIDI sound font played by fluidsynth: the recording is only pictured here, in
+# a temporary file, and never kept.
+python3 - "$work/long-guiro.mid" <<'PY'
+import struct, sys
+track = bytes([0x00, 0x99, 74, 80, 0x83, 0x60, 0x89, 74, 0, 0x00, 0xFF, 0x2F, 0x00])
+with open(sys.argv[1], "wb") as f:
+    f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 960))
+    f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
+PY
+"$host" render "$vst3" --midi "$work/long-guiro.mid" --out "$work/stroke.wav" --seconds 0.7 --quiet \
+    --param "Keys=Scrape" --param "Room Level=0" --tempo 120 --playing
+spectrogram "$work/stroke.wav" stroke-wexla-spectrogram.png "Wexla: long guiro stroke (note 74)" 0.6
+fluidsynth -ni -q -O s16 -R 0 -C 0 -r 44100 -F "$work/recorded.wav" /usr/share/sounds/sf2/FluidR3_GM.sf2 \
+    "$work/long-guiro.mid" > /dev/null
+spectrogram "$work/recorded.wav" stroke-recorded-spectrogram.png "Recorded guiro (sound font), note 74" 0.6
+
+# The README's demo: the scrape gesture through the VST3, its waveform and spectrogram.
+"$host" render "$vst3" --gesture scrape --out ../scrape-demo.wav --bits 16 --waveform ../scrape-demo-waveform.png --quiet
+sox ../scrape-demo.wav -n remix 1 spectrogram -x 1200 -y 513 -z 90 -t "Wexla scrape demo" -o ../scrape-demo-sonogram.png
+
 render hold-off --gesture hold --param "Hold Note=0"
 render hold-on --gesture hold --param "Hold Note=1"
 
