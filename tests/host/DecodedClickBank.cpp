@@ -110,6 +110,12 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
     Match match;
     match.similarity = match.runnerUpSimilarity = -1.0;
 
+    // The audio's energy at each lag, the same for every take.
+    std::vector<double> energies ((size_t) maxLag + 1, 0.0);
+    for (int lag = 0; lag <= maxLag; ++lag)
+        for (int f = 0; f < framesCompared; ++f)
+            energies[(size_t) lag] += (double) mono[lag + f] * mono[lag + f];
+
     for (int index = 0; index < (int) norms.size(); index += numTakes)
     {
         double best = -1.0;
@@ -119,12 +125,10 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
         for (int lag = 0; lag <= maxLag; ++lag)
         {
             const auto* click = clicks.data() + (size_t) take * framesCompared;
-            double dot = 0.0, energy = 0.0;
+            double dot = 0.0;
             for (int f = 0; f < framesCompared; ++f)
-            {
                 dot += (double) click[f] * mono[lag + f];
-                energy += (double) mono[lag + f] * mono[lag + f];
-            }
+            const auto energy = energies[(size_t) lag];
             if (energy > 0.0 && norms[(size_t) take] > 0.0)
             {
                 const auto similarity = dot / (std::sqrt (energy) * norms[(size_t) take]);
