@@ -65,14 +65,7 @@ namespace clickgen
 
     std::string clickName (const ClickId& click)
     {
-        char name[64];
-        if (click.take == 0)
-            std::snprintf (name, sizeof (name), "wexla_stick%d_pressure%d_%02d.tsq",
-                           click.stick + 1, click.pressure + 1, click.ridge + 1);
-        else
-            std::snprintf (name, sizeof (name), "wexla_stick%d_pressure%d_%02d_take%d.tsq",
-                           click.stick + 1, click.pressure + 1, click.ridge + 1, click.take + 1);
-        return name;
+        return wexla::ClickBankLayout::clickName (click.stick, click.pressure, click.ridge, click.take);
     }
 
     std::vector<Click> buildClickBank()

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/ClickBankLayout.h"
+
 namespace clickgen
 {
     // Where and how one click is played: zero-based stick (0 to 2), pressure (0 to 5) and ridge
@@ -14,12 +16,14 @@ namespace clickgen
         int take = 0;
     };
 
-    constexpr int numSticks = 3;
-    constexpr int numPressures = 6;
-    constexpr int numRidges = 36;
+    // The bank the plug-in loads (wexla::ClickBankLayout).
+    constexpr int numSticks = wexla::ClickBankLayout::numSticks;
+    constexpr int numPressures = wexla::ClickBankLayout::numPressures;
+    constexpr int numRidges = wexla::ClickBankLayout::numRidges;
     // Takes of every click, each its own performance of the same ridge, so that a repeated stroke
     // never plays the very same sound twice.
     constexpr int numTakes = 4;
+    static_assert (numTakes <= wexla::ClickBankLayout::maxTakes, "the loader files at most maxTakes takes of a click");
     constexpr double sampleRate = 44100.0;
 
     // A physical sketch of one ridge click, as a scraper sounds: the stick rasps up the ridge's
