@@ -74,6 +74,7 @@ void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, St
     compressor.setCompression (parameters.compression);
     performance.setHoldNote (parameters.holdNote);
     performance.setStick (parameters.stick);
+    rasp.setStick ((int) parameters.stick);
     performance.setPositionSource (parameters.positionSource);
     performance.setPressureSource (parameters.pressureSource);
 

@@ -11,9 +11,10 @@ namespace wexla
 {
 namespace
 {
-// The rub of wood on wood: most of its energy between the high-pass and a broad peak above it.
-constexpr double highPassHz = 1800.0;
-constexpr double peakHz = 4500.0;
+// The rub of each stick on the ridges: most of its energy between the high-pass and a broad peak
+// above it; hardwood, steel (brighter), bamboo (darker).
+constexpr double highPassHz[ClickBankLayout::numSticks] { 1800.0, 2500.0, 1200.0 };
+constexpr double peakHz[ClickBankLayout::numSticks] { 4500.0, 6000.0, 3000.0 };
 constexpr double peakQ = 0.7;
 
 // How fast the level follows the stick: the rasp starts as the stick moves and stops a few
@@ -50,11 +51,27 @@ void RaspLayer::prepare (const ProcessSpec& spec) noexcept
 {
     const auto rate = safeSampleRate (spec.sampleRate);
     const auto nyquist = 0.5 * rate;
-    highPass.setCoefficients (juce::IIRCoefficients::makeHighPass (rate, std::min (highPassHz, 0.45 * nyquist)));
-    bandPass.setCoefficients (juce::IIRCoefficients::makeBandPass (rate, std::min (peakHz, 0.8 * nyquist), peakQ));
+    for (size_t s = 0; s < colours.size(); ++s)
+    {
+        colours[s].highPass = juce::IIRCoefficients::makeHighPass (rate, std::min (highPassHz[s], 0.45 * nyquist));
+        colours[s].bandPass = juce::IIRCoefficients::makeBandPass (rate, std::min (peakHz[s], 0.8 * nyquist), peakQ);
+    }
+    highPass.setCoefficients (colours[(size_t) stick].highPass);
+    bandPass.setCoefficients (colours[(size_t) stick].bandPass);
     attack = (float) onePole (attackSeconds, rate);
     release = (float) onePole (releaseSeconds, rate);
     reset();
+}
+
+void RaspLayer::setStick (int newStick) noexcept
+{
+    newStick = std::clamp (newStick, 0, ClickBankLayout::numSticks - 1);
+    if (newStick == stick)
+        return;
+
+    stick = newStick;
+    highPass.setCoefficients (colours[(size_t) stick].highPass);
+    bandPass.setCoefficients (colours[(size_t) stick].bandPass);
 }
 
 void RaspLayer::reset() noexcept

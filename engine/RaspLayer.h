@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "../common/ProcessSpec.h"
+#include "ClickBankLayout.h"
 
 namespace wexla
 {
@@ -24,6 +26,10 @@ public:
     void prepare (const ProcessSpec& spec) noexcept;
     void reset() noexcept;
 
+    // The stick's colour (0 hardwood, 1 steel, 2 bamboo): steel rubs brighter, bamboo darker. Takes
+    // effect at once; the rasp sounding goes on in the new colour.
+    void setStick (int stick) noexcept;
+
     // Adds the rasp for drive[0 .. numSamples) to both channels; a null drive is a stick at rest.
     void process (const float* drive, float* left, float* right, int numSamples) noexcept;
 
@@ -33,6 +39,13 @@ public:
 private:
     float nextNoise() noexcept;
 
+    struct Colour
+    {
+        juce::IIRCoefficients highPass, bandPass;
+    };
+
+    std::array<Colour, ClickBankLayout::numSticks> colours;
+    int stick = 0;
     juce::SingleThreadedIIRFilter highPass, bandPass;
     float level = 0.0f;
     float attack = 0.0f, release = 0.0f; // one-pole coefficients per sample

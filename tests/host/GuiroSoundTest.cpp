@@ -103,7 +103,15 @@ TEST_P (GuiroNotes, SoundLikeTheRecordedGuiro)
         SCOPED_TRACE (note);
         const auto figures = clickgen::measureGuiro (mono (renderNote ({ c.bundle, c.stick }, note)), rate);
         const auto distance = clickgen::profileDistanceDb (figures.profile, recording (note).profile);
-        RecordProperty (std::string ("profile_distance_") + std::to_string (note), std::to_string (distance));
+        const auto suffix = "_" + std::to_string (note);
+        RecordProperty ("profile_distance" + suffix, std::to_string (distance));
+        RecordProperty ("centroid_hz" + suffix, std::to_string (figures.centroidHz));
+        RecordProperty ("energy_below_707" + suffix, std::to_string (figures.energyBelow707));
+        RecordProperty ("teeth" + suffix, std::to_string (figures.onsets.size()));
+        RecordProperty ("teeth_per_second" + suffix, std::to_string (figures.teethPerSecond));
+        RecordProperty ("gap_variation" + suffix, std::to_string (figures.gapVariation));
+        RecordProperty ("rasp_db" + suffix, std::to_string (figures.raspLevelDb));
+        RecordProperty ("duration" + suffix, std::to_string (figures.durationSeconds));
         EXPECT_LE (distance, c.profileLimitDb);
         EXPECT_LT (figures.energyBelow707, c.lowEnergyLimit);
         if (c.centroidChecked)
