@@ -80,10 +80,6 @@ std::vector<float> DecodedClickBank::monoToIdentify (const juce::AudioBuffer<flo
 
 int DecodedClickBank::onsetFrom (const std::vector<float>& mono, int from)
 {
-    float before = 0.0f;
-    for (auto i = (size_t) std::max (0, from - 64); i < (size_t) from; ++i)
-        before = std::max (before, std::abs (mono[i]));
-
     float ahead = 0.0f;
     for (auto i = (size_t) from; i < std::min (mono.size(), (size_t) from + framesCompared); ++i)
         ahead = std::max (ahead, std::abs (mono[i]));
@@ -95,10 +91,10 @@ int DecodedClickBank::onsetFrom (const std::vector<float>& mono, int from)
         float just = 0.0f;
         for (auto k = i > 300 ? i - 300 : 0; k + 60 < i; ++k)
             just = std::max (just, std::abs (mono[k]));
-        return std::abs (mono[i]) > 4.0f * just;
+        return std::abs (mono[i]) > 2.5f * just;
     };
 
-    const auto threshold = std::max ({ 1.0e-5f, 4.0f * before, ahead / 3.0f });
+    const auto threshold = std::max (1.0e-5f, ahead / 3.0f);
     for (auto i = (size_t) from; i < mono.size(); ++i)
         if (std::abs (mono[i]) > threshold && standsOut (i))
             return std::max (from, (int) i - strikeLead);

@@ -43,8 +43,8 @@ public:
     static std::vector<float> monoToIdentify (const juce::AudioBuffer<float>& audio, int maxLag);
 
     // Where the first click from `from` on strikes, less strikeLead: the strike is the first sample
-    // that stands well out of what sounded just before `from` (silence, or the fading tail of an earlier
-    // click) and of what sounded just before it, and reaches a third of the loudest sample of the next
+    // that stands well out of what sounded just before it (silence, the fading tail of an earlier
+    // click, or the rasp of the moving stick) and reaches a third of the loudest sample of the next
     // framesCompared. A click rubs for one
     // to two and a half milliseconds before it strikes, and the moving stick's rasp may sound under
     // that rub, so the click itself starts up to strikeLead samples before the result or up to

@@ -18,9 +18,10 @@ namespace
 {
 constexpr double rate = 44100.0; // the clicks' own rate: no resampling between them and the output
 constexpr int maxLag = DecodedClickBank::maxRub; // a click strikes up to this long after it starts
-// The drags below cross a ridge every 180 ms; a click's onset is looked for no sooner than this after
-// the one before.
-constexpr double shortestGap = 0.06;
+// The drags below cross a ridge every 180 ms, but a machine that falls behind may deliver two pointer
+// moves at once, whose clicks then come some 25 ms apart: a click's onset is looked for no sooner
+// than this after the one before (a click's own tail never stands out as a strike).
+constexpr double shortestGap = 0.02;
 constexpr int ridgeMilliseconds = 180;
 
 using Script = std::vector<juce::String>;
