@@ -53,8 +53,13 @@ lv2_picture_under_tsan="Formats/HostToolShot.SavesAPictureOfTheEditor/LV2"
 # told apart. In both runs on the day this was written, one or both drags (180 ms a ridge) lost
 # or merged some of their clicks, with no sanitizer report.
 # Clicks, presses and keys, each with room around it, pass; the drags are left out here and run in
-# the plain and ASan builds.
+# the plain build.
+# Under AddressSanitizer the same drags arrive in coarser jumps since the clicks have a rasp between
+# them: the stick then moves fast, and its rasp overlaps the clicks that the test tells apart by ear
+# (similarities of 0.5 to 0.9 where the plain build gives 0.97 and more; three runs in four on the day
+# this was written, with no sanitizer report). They are left out there too.
 window_drags_under_tsan="Cases/PlayWindow.PlaysTheClicksOfTheRidgesUnderThePointerAndTheKeys/drag*"
+window_drags_under_asan=$window_drags_under_tsan
 
 # Each step's wall time, for the CI log.
 timed() {
@@ -77,7 +82,7 @@ build() {
 
 run_asan() {
     timed "ASan build" build build-asan -DWEXLA_TOOLS="host;clickgen;artwork" -DCMAKE_BUILD_TYPE=Release -DWEXLA_ASAN=ON -DWEXLA_FUZZ=ON
-    timed "ASan tests" with_display env GTEST_FILTER="-$same_bytes_as_gcc" \
+    timed "ASan tests" with_display env GTEST_FILTER="-$same_bytes_as_gcc:$window_drags_under_asan" \
         ctest --test-dir build-asan --output-on-failure -j2 -LE "^(fuzz|soak)$"
     timed "ASan fuzzing" ctest --test-dir build-asan --output-on-failure -j2 -L "^fuzz$"
     timed "ASan soak" with_display ctest --test-dir build-asan --output-on-failure -L "^soak$"
