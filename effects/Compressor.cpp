@@ -47,9 +47,9 @@ Compressor::Compressor()
     updateBandSettings (1.0f);
 }
 
-void Compressor::prepare (const ProcessSpec& spec) noexcept
+void Compressor::prepare (const PlaybackSetup& setup) noexcept
 {
-    const auto rate = (float) safeSampleRate ((float) spec.sampleRate);
+    const auto rate = (float) safeSampleRate ((float) setup.sampleRate);
 
     if (std::abs (rate - sampleRate) > 1.0f)
     {

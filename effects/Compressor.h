@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../common/LinearRamp.h"
-#include "../common/ProcessSpec.h"
+#include "../common/PlaybackSetup.h"
 #include "BandCompressor.h"
 #include "Crossover.h"
 
@@ -28,7 +28,7 @@ public:
 
     // Re-initialises filters and stages only when the rate moves by more than 1 Hz; snaps the
     // compression amount to its target in any case. The rate is first made safe (EffectLimits.h).
-    void prepare (const ProcessSpec& spec) noexcept;
+    void prepare (const PlaybackSetup& setup) noexcept;
 
     // Forgets the sound so far (filters and envelopes from silence) and snaps the amount to its target.
     void reset() noexcept;

@@ -23,10 +23,10 @@ RoomAndOutput::RoomAndOutput (const void* impulseResponseWav, size_t numBytes)
     roomBuffers.clear();
 }
 
-void RoomAndOutput::prepare (const ProcessSpec& spec)
+void RoomAndOutput::prepare (const PlaybackSetup& setup)
 {
-    convolution.prepare (ConvolutionKernel::forRoom (responseWav, responseBytes, safeSampleRate (spec.sampleRate),
-                                                     std::clamp (spec.maximumBlockSize, 1, maxBlockSize)));
+    convolution.prepare (ConvolutionKernel::forRoom (responseWav, responseBytes, safeSampleRate (setup.sampleRate),
+                                                     std::clamp (setup.maximumBlockSize, 1, maxBlockSize)));
 }
 
 void RoomAndOutput::reset() noexcept

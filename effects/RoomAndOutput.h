@@ -4,7 +4,7 @@
 
 #include "../common/BlockSize.h"
 #include "../common/LinearRamp.h"
-#include "../common/ProcessSpec.h"
+#include "../common/PlaybackSetup.h"
 #include "PartitionedConvolver.h"
 
 namespace wexla
@@ -22,7 +22,7 @@ public:
     // Message thread or audio thread while stopped: takes the response for the rate and block size from
     // the process's kernels (ConvolutionKernel::forRoom), building it if no other room has, and
     // allocates this room's convolution state.
-    void prepare (const ProcessSpec& spec);
+    void prepare (const PlaybackSetup& setup);
 
     // Forgets the room's tail and stands the levels at their targets.
     void reset() noexcept;

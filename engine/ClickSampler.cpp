@@ -151,9 +151,9 @@ ClickSampler::ClickSampler()
 
 ClickSampler::~ClickSampler() = default;
 
-void ClickSampler::prepare (const ProcessSpec& spec) noexcept
+void ClickSampler::prepare (const PlaybackSetup& setup) noexcept
 {
-    const auto rate = (float) spec.sampleRate;
+    const auto rate = (float) setup.sampleRate;
     sampleRate = std::isfinite (rate) ? std::clamp (rate, lowestRate, highestRate) : recordingRate;
     reset();
 }

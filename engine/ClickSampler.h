@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "../common/ProcessSpec.h"
+#include "../common/PlaybackSetup.h"
 #include "Click.h"
 #include "ClickBankLayout.h"
 #include "ClickPlayer.h"
@@ -73,7 +73,7 @@ public:
     ~ClickSampler() override;
 
     // Takes the host's rate and silences every voice.
-    void prepare (const ProcessSpec& spec) noexcept;
+    void prepare (const PlaybackSetup& setup) noexcept;
     // Silences every voice.
     void reset() noexcept;
 

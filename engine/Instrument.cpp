@@ -21,9 +21,9 @@ Instrument::Instrument (Options options)
 
 Instrument::~Instrument() = default;
 
-void Instrument::prepare (const ProcessSpec& spec)
+void Instrument::prepare (const PlaybackSetup& setup)
 {
-    const ProcessSpec safe { spec.sampleRate, std::clamp (spec.maximumBlockSize, 1, maxBlockSize) };
+    const PlaybackSetup safe { setup.sampleRate, std::clamp (setup.maximumBlockSize, 1, maxBlockSize) };
     room.prepare (safe);
     room.startLevelsAt (parameters.outputLevel, parameters.roomLevel);
     performance.prepare (safe);

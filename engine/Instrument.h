@@ -42,7 +42,7 @@ public:
 
     // Adapts everything to the rate and the host's announced block size and silences the voices.
     // Message thread, or the audio thread between blocks.
-    void prepare (const ProcessSpec& spec);
+    void prepare (const PlaybackSetup& setup);
 
     // Audio thread, between blocks: silences the voices, forgets the effects' tails and stops the
     // keys' strokes, as after prepare(), without taking a new rate.

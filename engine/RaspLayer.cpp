@@ -47,9 +47,9 @@ float RaspLayer::driveFor (double ridgesPerSecond, float pressure, double ridgeP
     return (float) (speed * pressureLevel * climb);
 }
 
-void RaspLayer::prepare (const ProcessSpec& spec) noexcept
+void RaspLayer::prepare (const PlaybackSetup& setup) noexcept
 {
-    const auto rate = safeSampleRate (spec.sampleRate);
+    const auto rate = safeSampleRate (setup.sampleRate);
     const auto nyquist = 0.5 * rate;
     for (size_t s = 0; s < colours.size(); ++s)
     {

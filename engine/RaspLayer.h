@@ -5,7 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "../common/ProcessSpec.h"
+#include "../common/PlaybackSetup.h"
 #include "ClickBankLayout.h"
 
 namespace wexla
@@ -23,7 +23,7 @@ public:
     // slope (ridgePhase 0 just after a tooth to 1 at the next crest).
     static float driveFor (double ridgesPerSecond, float pressure, double ridgePhase) noexcept;
 
-    void prepare (const ProcessSpec& spec) noexcept;
+    void prepare (const PlaybackSetup& setup) noexcept;
     void reset() noexcept;
 
     // The stick's colour (0 hardwood, 1 steel, 2 bamboo): steel rubs brighter, bamboo darker. Takes

@@ -48,9 +48,9 @@ ScrapePerformance::ScrapePerformance()
     positionRamp.setRampLength (positionRampLength);
 }
 
-void ScrapePerformance::prepare (const ProcessSpec& spec) noexcept
+void ScrapePerformance::prepare (const PlaybackSetup& setup) noexcept
 {
-    sampleRate = spec.sampleRate;
+    sampleRate = setup.sampleRate;
     reset();
 }
 

@@ -10,7 +10,7 @@
 
 #include "../common/BlockSize.h"
 #include "../common/LinearRamp.h"
-#include "../common/ProcessSpec.h"
+#include "../common/PlaybackSetup.h"
 #include "HandGestures.h"
 #include "KeyStrokes.h"
 #include "Parameters.h"
@@ -32,7 +32,7 @@ public:
     ScrapePerformance();
 
     // Takes the host's rate for the keys' strokes, then reset().
-    void prepare (const ProcessSpec& spec) noexcept;
+    void prepare (const PlaybackSetup& setup) noexcept;
 
     // Restarts the sample clock; the next position event moves the stick without a ramp. Stops the
     // strokes and rhythms of the keys and lets go of the window's hand.

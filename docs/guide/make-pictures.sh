@@ -58,11 +58,11 @@ for part in guiro-part rhythm-long-short-short rhythm-cha-cha-cha rhythm-bolero 
         --tempo 120 --meter 4/4 --playing
     cp "$work/keys-$part.wav" "keys-$part.wav"
 done
-spectrogram() { # WAV PNG TITLE [SECONDS]: the left channel's spectrogram, 0 to 22 kHz
+sonogram() { # WAV PNG TITLE [SECONDS]: the left channel's spectrogram, 0 to 22 kHz
     sox "$1" -n remix 1 trim 0 "${4:-0.9}" spectrogram -x 600 -y 257 -z 80 -t "$3" -o "$2"
 }
 for stick in hardwood steel bamboo; do
-    spectrogram "stick-$stick.wav" "stick-$stick-spectrogram.png" "Wexla, ${stick} stick"
+    sonogram "stick-$stick.wav" "stick-$stick-sonogram.png" "Wexla, ${stick} stick"
 done
 
 # The long guiro stroke (General MIDI note 74, velocity 80, 120 BPM, dry) beside the recorded guiro
@@ -77,10 +77,10 @@ with open(sys.argv[1], "wb") as f:
 PY
 "$host" render "$vst3" --midi "$work/long-guiro.mid" --out "$work/stroke.wav" --seconds 0.7 --quiet \
     --param "Keys=Scrape" --param "Room Level=0" --tempo 120 --playing
-spectrogram "$work/stroke.wav" stroke-wexla-spectrogram.png "Wexla: long guiro stroke (note 74)" 0.6
+sonogram "$work/stroke.wav" stroke-wexla-sonogram.png "Wexla: long guiro stroke (note 74)" 0.6
 fluidsynth -ni -q -O s16 -R 0 -C 0 -r 44100 -F "$work/recorded.wav" /usr/share/sounds/sf2/FluidR3_GM.sf2 \
     "$work/long-guiro.mid" > /dev/null
-spectrogram "$work/recorded.wav" stroke-recorded-spectrogram.png "Recorded guiro (sound font), note 74" 0.6
+sonogram "$work/recorded.wav" stroke-recorded-sonogram.png "Recorded guiro (sound font), note 74" 0.6
 
 # The README's demo: the scrape gesture through the VST3, its waveform and spectrogram.
 "$host" render "$vst3" --gesture scrape --out ../scrape-demo.wav --bits 16 --waveform ../scrape-demo-waveform.png --quiet
