@@ -77,6 +77,7 @@ void Instrument::processSlice (const juce::MidiBuffer& midi, int firstSample, St
     rasp.setStick ((int) parameters.stick);
     performance.setPositionSource (parameters.positionSource);
     performance.setPressureSource (parameters.pressureSource);
+    performance.setStrokeFeel ({ parameters.swing, parameters.swingGrid, parameters.humanize });
 
     performance.scanEvents (midi, firstSample, numSamples);
     if (firstSample == 0)

@@ -29,11 +29,14 @@ void KeyStrokes::prepare (double rate) noexcept
     hasPreviousBlock = false;
     lastKnown = {};
     blockPpq = slicePpq = 0.0;
+    blockStartSample = nextBlockStartSample = sliceStartSample = 0;
+    freeStrokeCount = 0;
 }
 
 void KeyStrokes::stopAll() noexcept
 {
     motion.stop();
+    waiting.active = false;
     rhythmKey = -1;
 }
 
@@ -77,12 +80,16 @@ void KeyStrokes::beginBlock (const HostTransport& given, int numSamples) noexcep
 
     slicePpq = blockPpq;
     sliceSamples = 0;
+    blockStartSample = nextBlockStartSample;
+    nextBlockStartSample += std::max (numSamples, 0);
+    sliceStartSample = blockStartSample;
 }
 
 void KeyStrokes::beginSlice (int firstSample, int numSamples) noexcept
 {
     slicePpq = blockPpq + firstSample / samplesPerQuarter;
     sliceSamples = numSamples;
+    sliceStartSample = blockStartSample + firstSample;
 
     if (rhythmKey >= 0)
         scheduleFrom (std::max (lastStartedPpq, slicePpq - lateness * sampleRate / samplesPerQuarter));
@@ -100,7 +107,7 @@ bool KeyStrokes::press (int note, int velocity, int sample, double stickRidges) 
 
         case KeyRole::Kind::stroke:
             rhythmKey = -1;
-            startStroke (role.stroke, pressure, stickRidges, ppqAt (sample));
+            pressStrokeKey (note, role.stroke, pressure, sample, stickRidges);
             return true;
 
         case KeyRole::Kind::rhythm:
@@ -108,9 +115,11 @@ bool KeyStrokes::press (int note, int velocity, int sample, double stickRidges) 
     }
 
     rhythmKey = note;
+    rhythmReleased = false;
     rhythm = role.rhythm;
     rhythmVelocity = pressure;
     motion.stop();
+    waiting.active = false;
 
     if (! locked)
     {
@@ -128,13 +137,65 @@ bool KeyStrokes::press (int note, int velocity, int sample, double stickRidges) 
     return true;
 }
 
-void KeyStrokes::release (int note) noexcept
+void KeyStrokes::release (int note, int sample) noexcept
 {
-    if (note == rhythmKey)
+    if (note != rhythmKey)
+        return;
+
+    if (nextPoint.ppq <= ppqAt (sample) && nextRhythmSample > sample)
+        rhythmReleased = true;
+    else
         rhythmKey = -1;
 }
 
-void KeyStrokes::startStroke (const StrokeShape& shape, float pressure, double stickRidges, double ppq) noexcept
+void KeyStrokes::pressStrokeKey (int note, const StrokeShape& shape, float pressure, int sample, double stickRidges) noexcept
+{
+    waiting.active = false;
+    const auto ppq = ppqAt (sample);
+    auto quarters = shape.wholeBar ? barQuarters : shape.quarters;
+
+    // On the song's grid the stroke swings as a rhythm's would and its touch comes from its place;
+    // off it there is no grid to swing, and the touch comes from the count of such strokes.
+    auto delayQuarters = 0.0;
+    HumanTouch touch;
+    if (locked)
+    {
+        if (feel.swings())
+        {
+            const auto barStart = barAnchor + std::floor ((ppq - barAnchor) / barQuarters) * barQuarters;
+            const auto into = ppq - barStart;
+            const auto swungInto = Swing::warp (into, barQuarters, feel);
+            delayQuarters = swungInto - into;
+            quarters = Swing::warp (into + quarters, barQuarters, feel) - swungInto;
+        }
+        touch = HumanTouch::of (HumanTouch::keyAt (ppq, note), feel.humanize);
+    }
+    else
+    {
+        touch = HumanTouch::of ((freeStrokeCount++ << 8) ^ (uint64_t) note, feel.humanize);
+    }
+
+    // The note has arrived: the hand can only be late for it.
+    const auto delaySamples = std::ceil (delayQuarters * samplesPerQuarter + std::fabs (touch.seconds) * sampleRate - 1.0e-6);
+    const auto touched = std::clamp ((float) (pressure + touch.pressure), 0.0f, strongestPressure);
+    quarters *= touch.lengthScale;
+
+    if (delaySamples < 1.0)
+    {
+        startStroke (shape, touched, stickRidges, ppq, quarters);
+        return;
+    }
+
+    waiting = { true, shape, touched, ppq, quarters, sliceStartSample + sample + (int64_t) delaySamples };
+}
+
+void KeyStrokes::startWaitingStroke (double stickRidges) noexcept
+{
+    waiting.active = false;
+    startStroke (waiting.shape, waiting.pressure, stickRidges, waiting.ppq, waiting.quarters);
+}
+
+void KeyStrokes::startStroke (const StrokeShape& shape, float pressure, double stickRidges, double ppq, double quarters) noexcept
 {
     auto up = shape.direction == StrokeDirection::up;
     if (shape.direction == StrokeDirection::alternate)
@@ -145,7 +206,6 @@ void KeyStrokes::startStroke (const StrokeShape& shape, float pressure, double s
     if (locked)
         hand.restartAt (ppq);
 
-    const auto quarters = shape.wholeBar ? barQuarters : shape.quarters;
     motion.start (CarvedRidges::nearestBoundary (stickRidges, numRidges), shape.ridges, up, quarters * samplesPerQuarter, numRidges,
                   pressure, hand.nextStroke());
 }
@@ -153,25 +213,61 @@ void KeyStrokes::startStroke (const StrokeShape& shape, float pressure, double s
 void KeyStrokes::startRhythmStroke (double stickRidges) noexcept
 {
     const auto& stroke = Rhythms::get (rhythm).strokes[(size_t) nextPoint.stroke];
-    const StrokeShape shape { (double) stroke.lengthTicks / Rhythm::ticksPerQuarter, false, stroke.ridges, stroke.direction };
-    startStroke (shape, std::min (rhythmVelocity * stroke.accent, strongestPressure), stickRidges, nextPoint.ppq);
+    const StrokeShape shape { nextPoint.lengthQuarters, false, stroke.ridges, stroke.direction };
+    auto pressure = std::min (rhythmVelocity * stroke.accent, strongestPressure);
+    if (nextPoint.touch.pressure != 0.0)
+        pressure = std::clamp ((float) (pressure + nextPoint.touch.pressure), 0.0f, strongestPressure);
+    startStroke (shape, pressure, stickRidges, nextPoint.ppq, nextPoint.lengthQuarters * nextPoint.touch.lengthScale);
 
     lastStartedPpq = nextPoint.ppq;
     scheduleFrom (nextPoint.ppq);
 }
 
+KeyStrokes::GridPoint KeyStrokes::placeOf (double at, int stroke, double barStart) const noexcept
+{
+    const auto lengthQuarters = (double) Rhythms::get (rhythm).strokes[(size_t) stroke].lengthTicks / Rhythm::ticksPerQuarter;
+    GridPoint point { at, stroke, at, lengthQuarters, {} };
+
+    if (feel.swings())
+    {
+        const auto into = at - barStart;
+        const auto swungInto = Swing::warp (into, barQuarters, feel);
+        point.playPpq = barStart + swungInto;
+        point.lengthQuarters = Swing::warp (into + lengthQuarters, barQuarters, feel) - swungInto;
+    }
+
+    if (feel.humanize > 0.0)
+    {
+        point.touch = HumanTouch::of (HumanTouch::keyAt (at, rhythmKey), feel.humanize);
+        point.playPpq += quartersFromSeconds (point.touch.seconds);
+    }
+
+    return point;
+}
+
 KeyStrokes::GridPoint KeyStrokes::firstGridPointFrom (double ppq) const noexcept
 {
+    // After the last stroke started, so that no grid point plays twice: by a margin far below a sample
+    // that double arithmetic keeps at any usable position (the next representable number would be
+    // flushed to zero near 0, where the audio thread runs without denormals).
+    const auto notBefore = lastStartedPpq + gridMargin;
+    const auto from = std::max (ppq, notBefore);
+
+    // A stroke written before `from` may play after it: swing and the hand move strokes later.
+    const auto feltLater = feel.swings() || feel.humanize > 0.0;
+    const auto lookBack = feltLater ? Swing::largestDelayQuarters + quartersFromSeconds (3.0 * HumanTouch::timeUnitSeconds) : 0.0;
+    const auto searchFrom = from - lookBack;
+
     // The pattern restarts at every bar of the song and repeats within a bar longer than itself; a
     // bar shorter than the pattern cuts it.
     const auto& pattern = Rhythms::get (rhythm);
     const auto patternQuarters = pattern.lengthQuarters();
-    auto barStart = barAnchor + std::floor ((ppq - barAnchor) / barQuarters) * barQuarters;
+    auto barStart = barAnchor + std::floor ((searchFrom - barAnchor) / barQuarters) * barQuarters;
 
-    for (int bars = 0; bars < 3; ++bars, barStart += barQuarters)
+    for (int bars = 0; bars < 4; ++bars, barStart += barQuarters)
     {
         const auto barEnd = barStart + barQuarters;
-        const auto into = std::max (ppq - barStart, 0.0);
+        const auto into = std::max (searchFrom - barStart, 0.0);
         auto repeatStart = barStart + std::floor (into / patternQuarters) * patternQuarters;
 
         for (; repeatStart < barEnd; repeatStart += patternQuarters)
@@ -181,24 +277,24 @@ KeyStrokes::GridPoint KeyStrokes::firstGridPointFrom (double ppq) const noexcept
                 const auto at = repeatStart + (double) pattern.strokes[(size_t) i].startTick / Rhythm::ticksPerQuarter;
                 if (at >= barEnd)
                     break;
-                if (at >= ppq)
-                    return { at, i };
+                if (at < notBefore)
+                    continue;
+                if (at >= from)
+                    return placeOf (at, i, barStart);
+                if (feltLater)
+                    if (const auto point = placeOf (at, i, barStart); point.playPpq >= from)
+                        return point;
             }
         }
     }
 
-    return { HUGE_VAL, 0 };
+    return { HUGE_VAL, 0, HUGE_VAL, 0.0, {} };
 }
 
 void KeyStrokes::scheduleFrom (double ppq) noexcept
 {
-    // After the last stroke started, so that no grid point plays twice: by a margin far below a sample
-    // that double arithmetic keeps at any usable position (the next representable number would be
-    // flushed to zero near 0, where the audio thread runs without denormals).
-    const auto from = std::max (ppq, lastStartedPpq + gridMargin);
-
-    nextPoint = firstGridPointFrom (from);
-    const auto offset = std::ceil ((nextPoint.ppq - slicePpq) * samplesPerQuarter - 1.0e-6);
+    nextPoint = firstGridPointFrom (ppq);
+    const auto offset = std::ceil ((nextPoint.playPpq - slicePpq) * samplesPerQuarter - 1.0e-6);
     nextRhythmSample = offset < (double) sliceSamples ? std::max ((int) offset, 0) : INT_MAX;
 }
 } // namespace wexla

@@ -21,6 +21,8 @@ struct ParameterInfo
     // A choice parameter names its values; a continuous one has none. The plain value of a choice is
     // the index of its value, and its normalised value spreads the choices evenly over 0 to 1.
     std::array<const char*, maxChoices> choices {};
+    // What a continuous parameter's plain value counts ("%"), or nothing.
+    const char* unit = nullptr;
 
     constexpr int numChoices() const noexcept
     {
@@ -55,7 +57,10 @@ enum ParameterIndex
     positionSourceParameter = 5,
     pressureSourceParameter = 6,
     keysParameter = 7,
-    numParameters = 8
+    swingParameter = 8,
+    humanizeParameter = 9,
+    swingGridParameter = 10,
+    numParameters = 11
 };
 
 // The stick, in the bank's order.
@@ -70,6 +75,9 @@ enum class PressureSource { speed = 0, velocity = 1, aftertouch = 2, breath = 3,
 // What the keys play: one click each, or strokes and rhythms of the stick.
 enum class KeyMode { click = 0, scrape = 1 };
 
+// Which notes of the keys' rhythms swing: every second sixteenth, or every second eighth.
+enum class SwingGrid { sixteenths = 0, eighths = 1 };
+
 inline constexpr std::array<ParameterInfo, numParameters> kParameterInfo {{
     { compressionParameter, 0.0f, 1.0f, 0.25f, "Compression" },
     { roomLevelParameter,   0.0f, 1.0f, 0.5f,  "Room Level" },
@@ -79,6 +87,9 @@ inline constexpr std::array<ParameterInfo, numParameters> kParameterInfo {{
     { positionSourceParameter, 0.0f, 1.0f, 0.0f, "Position", { "Mod Wheel", "Pitch Bend" } },
     { pressureSourceParameter, 0.0f, 4.0f, 0.0f, "Pressure", { "Speed", "Velocity", "Aftertouch", "Breath", "Expression" } },
     { keysParameter,           0.0f, 1.0f, 0.0f, "Keys",     { "Click", "Scrape" } },
+    { swingParameter,     50.0f, 75.0f, 50.0f, "Swing",      {}, "%" },
+    { humanizeParameter,   0.0f, 100.0f, 0.0f, "Humanize",   {}, "%" },
+    { swingGridParameter,  0.0f, 1.0f, 0.0f,   "Swing Grid", { "Sixteenths", "Eighths" } },
 }};
 
 // A parameter value brought into its range of 0 to 1. Written so that NaN counts as 0.
@@ -95,6 +106,15 @@ inline int choiceIndex (ParameterIndex index, float normalised) noexcept
     return std::clamp ((int) std::lround (plain), 0, info.numChoices() - 1);
 }
 
+// The Swing parameter's percentage as a share of the pair. 66.7 % is the triplet: a setting that shows
+// as 66.7 % plays exactly two thirds, so that it lands on the triplet's sample.
+inline float swingShare (float percent) noexcept
+{
+    constexpr float triplet = 2.0f / 3.0f;
+    const auto share = percent / 100.0f;
+    return std::fabs (share - triplet) < 0.0005f ? triplet : share;
+}
+
 // What the instrument plays with. Values come from hosts and saved states the instrument does not
 // control, so they are brought into range here, once; nothing behind the instrument checks them again.
 struct Parameters
@@ -107,6 +127,9 @@ struct Parameters
     PositionSource positionSource = PositionSource::modWheel;
     PressureSource pressureSource = PressureSource::speed;
     KeyMode keys = KeyMode::click;
+    float swing = 0.5f;   // the share of a pair of the swing grid that its first note takes, 0.5 to 0.75
+    float humanize = 0.0f; // 0 to 1
+    SwingGrid swingGrid = SwingGrid::sixteenths;
 
     // Normalised values (0 to 1), by index.
     using Values = std::array<float, numParameters>;
@@ -132,6 +155,9 @@ struct Parameters
         p.positionSource = (PositionSource) choiceIndex (positionSourceParameter, values[positionSourceParameter]);
         p.pressureSource = (PressureSource) choiceIndex (pressureSourceParameter, values[pressureSourceParameter]);
         p.keys = (KeyMode) choiceIndex (keysParameter, values[keysParameter]);
+        p.swing = swingShare (kParameterInfo[swingParameter].plainFromNormalised (clampParameterValue (values[swingParameter])));
+        p.humanize = clampParameterValue (values[humanizeParameter]);
+        p.swingGrid = (SwingGrid) choiceIndex (swingGridParameter, values[swingGridParameter]);
         return p;
     }
 };

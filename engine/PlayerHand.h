@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "HandSpeed.h"
+#include "SplitMix.h"
 
 namespace wexla
 {
@@ -13,12 +14,12 @@ namespace wexla
 class PlayerHand
 {
 public:
-    void restart() noexcept { state = seed; }
+    void restart() noexcept { draws.state = seed; }
 
     void restartAt (double ppq) noexcept
     {
         // On a grid of 960 per quarter: a stroke keeps its draw however the host cuts its blocks.
-        state = seed ^ (uint64_t) std::llround (ppq * 960.0);
+        draws.state = seed ^ (uint64_t) std::llround (ppq * 960.0);
     }
 
     // The next stroke's speed: it starts at 35 to 50 % of its peak and ends at 40 to 55 %, with the
@@ -34,18 +35,8 @@ public:
 private:
     static constexpr uint64_t seed = 0x5745584C41ull; // any fixed value
 
-    uint64_t state = seed;
+    SplitMix draws { seed };
 
-    // A split-mix step: a well mixed 64-bit value from a counter.
-    uint64_t next() noexcept
-    {
-        state += 0x9E3779B97F4A7C15ull;
-        auto z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-
-    double uniform (double low, double high) noexcept { return low + (high - low) * (double) (next() >> 11) * 0x1.0p-53; }
+    double uniform (double low, double high) noexcept { return draws.uniform (low, high); }
 };
 } // namespace wexla

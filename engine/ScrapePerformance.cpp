@@ -328,7 +328,7 @@ void ScrapePerformance::process (ClickPlayer& target, int numSamples) noexcept
             {
                 --held; // the unclamped count decides the gate at this sample
                 heldNotes = std::max (held, 0);
-                keyStrokes.release (note);
+                keyStrokes.release (note, i);
             }
         }
 

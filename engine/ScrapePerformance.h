@@ -45,6 +45,8 @@ public:
     void setStick (Stick newStick) noexcept { stick = newStick; }
     void setPositionSource (PositionSource source) noexcept { positionSource = source; }
     void setPressureSource (PressureSource source) noexcept;
+    // How the keys' strokes swing and how a human hand touches them, from the next stroke on.
+    void setStrokeFeel (const StrokeFeel& feel) noexcept { keyStrokes.setFeel (feel); }
     // Leaving Scrape stops the keys' strokes and rhythms at once.
     void setKeyMode (KeyMode mode) noexcept;
 

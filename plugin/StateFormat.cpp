@@ -49,9 +49,11 @@ void append (juce::MemoryBlock& block, const Values& values, float windowZoom)
         block.append (&bits, sizeof (bits));
     };
 
-    for (auto value : values)
-        appendFloat (value);
+    for (int i = 0; i < parametersBeforeZoom; ++i)
+        appendFloat (values[(size_t) i]);
     appendFloat (windowZoom);
+    for (int i = parametersBeforeZoom; i < numParameters; ++i)
+        appendFloat (values[(size_t) i]);
 }
 
 std::optional<Contents> read (const void* data, int sizeInBytes)
@@ -63,7 +65,7 @@ std::optional<Contents> read (const void* data, int sizeInBytes)
     const auto blobVersion = juce::ByteOrder::littleEndianInt (bytes + headerSize);
 
     // A first-version blob may be followed by anything: only its own values are read.
-    const auto valuesWritten = blobVersion >= choicesVersion ? numParameters : firstVersionParameters;
+    const auto valuesWritten = blobVersion >= choicesVersion ? parametersBeforeZoom : firstVersionParameters;
     const auto valuesHeld = std::min<int> (valuesWritten, (sizeInBytes - (int) valuesOffset) / 4);
 
     Contents contents;
@@ -71,7 +73,14 @@ std::optional<Contents> read (const void* data, int sizeInBytes)
     for (int i = 0; i < valuesHeld; ++i)
         contents.values[(size_t) i] = floatAt (bytes + valuesOffset + 4 * (size_t) i);
 
-    if (blobVersion >= version && sizeInBytes >= (int) blobSize)
+    if (blobVersion >= version)
+    {
+        const auto laterHeld = std::min<int> (numParameters - parametersBeforeZoom, (sizeInBytes - (int) laterValuesOffset) / 4);
+        for (int i = 0; i < laterHeld; ++i)
+            contents.values[(size_t) (parametersBeforeZoom + i)] = floatAt (bytes + laterValuesOffset + 4 * (size_t) i);
+    }
+
+    if (blobVersion >= zoomVersion && sizeInBytes >= (int) laterValuesOffset)
         if (const auto zoom = floatAt (bytes + windowZoomOffset); WindowZoom::isOffered (zoom))
             contents.windowZoom = zoom;
 

@@ -16,7 +16,8 @@ namespace wexla
 //
 // The first version, 65537, held the first four parameters in 52 bytes; version 65538 appended the
 // Stick, Position, Pressure and Keys choices in 68 bytes; version 65539 appends the window's zoom, a
-// float (1 is 100 %), in 72 bytes.
+// float (1 is 100 %), in 72 bytes; version 65540 appends the values of the parameters from Swing on
+// after the zoom, in 84 bytes.
 namespace StateFormat
 {
 constexpr size_t headerSize = 32;
@@ -24,9 +25,12 @@ constexpr size_t valuesOffset = 36;
 constexpr uint32_t firstVersion = 65537;
 constexpr size_t firstBlobSize = 52;
 constexpr uint32_t choicesVersion = 65538;
-constexpr uint32_t version = 65539;
-constexpr size_t windowZoomOffset = valuesOffset + 4 * numParameters;
-constexpr size_t blobSize = windowZoomOffset + 4;
+constexpr uint32_t zoomVersion = 65539;
+constexpr uint32_t version = 65540;
+constexpr int parametersBeforeZoom = swingParameter;
+constexpr size_t windowZoomOffset = valuesOffset + 4 * parametersBeforeZoom;
+constexpr size_t laterValuesOffset = windowZoomOffset + 4;
+constexpr size_t blobSize = laterValuesOffset + 4 * (numParameters - parametersBeforeZoom);
 
 using Values = Parameters::Values; // plain values here
 

@@ -26,6 +26,15 @@ WexlaProcessor::WexlaProcessor()
 
             addParameter (new ChoiceParameter (juce::ParameterID { id, 1 }, info.name, choices, (int) info.defaultValue));
         }
+        else if (info.unit != nullptr)
+        {
+            // Shown in its own unit (66.7, labelled %); hosts still store the normalised value.
+            addParameter (new juce::AudioParameterFloat (
+                juce::ParameterID { id, 1 }, info.name, juce::NormalisableRange<float> (info.minimum, info.maximum), info.defaultValue,
+                juce::AudioParameterFloatAttributes()
+                    .withLabel (info.unit)
+                    .withStringFromValueFunction ([] (float value, int) { return juce::String (value, 1); })));
+        }
         else
         {
             addParameter (new juce::AudioParameterFloat (juce::ParameterID { id, 1 },

@@ -94,12 +94,14 @@ juce::AudioBuffer<float> renderThroughPlugin (const Bundle& bundle, const Take& 
 
 // The same take played on the engine itself, in the same blocks, with the play head read as the
 // plug-in reads it.
-juce::AudioBuffer<float> renderOnTheEngine (const Take& take)
+juce::AudioBuffer<float> renderOnTheEngine (const Take& take, const std::map<wexla::ParameterIndex, float>& more = {})
 {
     wexla::Instrument instrument;
     auto values = wexla::Parameters::defaultValues();
     values[wexla::roomLevelParameter] = 0.0f;
     values[wexla::keysParameter] = 1.0f;
+    for (const auto& [index, normalised] : more)
+        values[(size_t) index] = normalised;
     instrument.setParameters (wexla::Parameters::fromValues (values));
     instrument.prepare ({ take.rate, take.blockSize });
 
@@ -337,6 +339,28 @@ TEST_P (KeysByEar, AHeldRhythmStartsEveryStrokeOnTheGrid)
     }
 }
 
+// A merengue held over two bars at 100 BPM with sixteenths swung at 75 %: every second sixteenth's
+// stroke starts three quarters of the way through its eighth, the others on their grid.
+TEST_P (KeysByEar, SwungStrokesStartWhereTheSwingPutsThem)
+{
+    constexpr double bpm = 100.0;
+    Take take;
+    take.song = runningSong (bpm);
+    const auto beat = 60.0 / bpm;
+    take.notes = { { 0.0, wexla::KeyChart::rhythmKey (3), 100 }, { 8 * beat - 0.01, wexla::KeyChart::rhythmKey (3), 0 } };
+    take.seconds = 9 * beat;
+    auto settings = clean;
+    settings["Swing"] = "75";
+    const auto audio = DecodedClickBank::monoToIdentify (renderThroughPlugin (GetParam(), take, settings), maxLag);
+
+    for (int stroke = 0; stroke < 32; ++stroke)
+    {
+        const auto ppq = 0.5 * (stroke / 2) + (stroke % 2 == 0 ? 0.0 : 0.375);
+        const auto predicted = (int) std::ceil (ppq * beat * take.rate - 1e-6);
+        EXPECT_LE (std::abs (hear (audio, predicted).start - predicted), 44) << "stroke " << stroke << " (within a millisecond)";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, KeysByEar, testing::Values (HostTestSupport::vst3Bundle, HostTestSupport::lv2Bundle),
                           [] (const auto& info) { return std::string (info.param.format); });
 
@@ -396,6 +420,67 @@ TEST_P (KeysWithABadSong, PlaysFiniteAndAsTheEngineDoes)
 INSTANTIATE_TEST_SUITE_P (Formats, KeysWithABadSong,
                           testing::Combine (testing::Values (HostTestSupport::vst3Bundle, HostTestSupport::lv2Bundle),
                                             testing::ValuesIn (badSongs())),
+                          [] (const auto& info)
+                          { return std::string (std::get<0> (info.param).format) + "_" + std::get<1> (info.param).name; });
+// ---------------------------------------------------------------------------------------------------
+
+struct FeelCase
+{
+    const char* name;
+    const char* swing;
+    const char* humanize;
+    const char* grid;
+};
+
+class KeysWithAFeel : public testing::TestWithParam<std::tuple<Bundle, FeelCase>> {};
+
+// A held cumbia, then stroke keys on and off the beat and a General MIDI guiro part, swung and
+// humanized: the plug-in plays what the engine plays for the same song, sample for sample; a second
+// render is the same to the bit; and the feel is heard (the render is not the straight one).
+TEST_P (KeysWithAFeel, PlaysAsTheEngineDoesAndTheSameEveryTime)
+{
+    const auto& [bundle, feel] = GetParam();
+    constexpr double bpm = 110.0;
+    const auto beat = 60.0 / bpm;
+    Take take;
+    take.rate = 48000.0;
+    take.blockSize = 256;
+    take.song = runningSong (bpm);
+    take.notes = {
+        { 0.0, wexla::KeyChart::rhythmKey (4), 100 }, { 4 * beat - 0.01, wexla::KeyChart::rhythmKey (4), 0 },
+        { 4.25 * beat, wexla::KeyChart::shortGuiroKey, 90 }, { 4.3 * beat, wexla::KeyChart::shortGuiroKey, 0 },
+        { 4.75 * beat, 51, 70 }, { 4.8 * beat, 51, 0 },
+        { 5.0 * beat, wexla::KeyChart::longGuiroKey, 110 }, { 5.1 * beat, wexla::KeyChart::longGuiroKey, 0 },
+    };
+    take.seconds = 7 * beat;
+    take.startLater (leadInSeconds);
+
+    const std::map<juce::String, juce::String> settings { { "Swing", feel.swing }, { "Humanize", feel.humanize }, { "Swing Grid", feel.grid } };
+    const auto plugin = renderThroughPlugin (bundle, take, settings);
+    const auto again = renderThroughPlugin (bundle, take, settings);
+    const auto straight = renderThroughPlugin (bundle, take);
+
+    const auto& swing = wexla::kParameterInfo[wexla::swingParameter];
+    const auto& humanize = wexla::kParameterInfo[wexla::humanizeParameter];
+    const std::map<wexla::ParameterIndex, float> values {
+        { wexla::swingParameter, swing.normalisedFromPlain (std::stof (feel.swing)) },
+        { wexla::humanizeParameter, humanize.normalisedFromPlain (std::stof (feel.humanize)) },
+        { wexla::swingGridParameter, std::string (feel.grid) == "Eighths" ? 1.0f : 0.0f },
+    };
+    expectSameAsTheEngine (plugin, renderOnTheEngine (take, values));
+    EXPECT_EQ (compare (plugin, again, 0.0f).firstSample, -1) << "a second render differs";
+    EXPECT_GT (compare (plugin, straight, 0.0f).largest, 0.1f * peakOf (straight)) << "the feel is not heard";
+}
+
+const FeelCase feelCases[] = {
+    { "triplet16ths_humanize50", "66.7", "50", "Sixteenths" },
+    { "eighths75_humanize100", "75", "100", "Eighths" },
+    { "straight_humanize100", "50", "100", "Sixteenths" },
+};
+
+INSTANTIATE_TEST_SUITE_P (Formats, KeysWithAFeel,
+                          testing::Combine (testing::Values (HostTestSupport::vst3Bundle, HostTestSupport::lv2Bundle),
+                                            testing::ValuesIn (feelCases)),
                           [] (const auto& info)
                           { return std::string (std::get<0> (info.param).format) + "_" + std::get<1> (info.param).name; });
 } // namespace

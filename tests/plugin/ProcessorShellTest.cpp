@@ -59,13 +59,17 @@ TEST_F (ShellTest, ReportsTheTailTheRoomReallyHas)
 
 TEST_F (ShellTest, HasItsParametersWithTheirIdsNamesAndDefaults)
 {
-    struct Expected { const char* id; const char* name; float value; juce::StringArray choices; };
+    // A continuous parameter's range is that of its plain value (a percentage shows in percent).
+    struct Expected { const char* id; const char* name; float value; juce::StringArray choices; float top = 1.0f; float bottom = 0.0f; };
     const Expected expected[] = { { "0", "Compression", 0.25f, {} }, { "1", "Room Level", 0.5f, {} },
                                   { "2", "Output Level", 0.5f, {} }, { "3", "Hold Note", 0.0f, {} },
                                   { "4", "Stick", 0.0f, { "Hardwood", "Steel", "Bamboo" } },
                                   { "5", "Position", 0.0f, { "Mod Wheel", "Pitch Bend" } },
                                   { "6", "Pressure", 0.0f, { "Speed", "Velocity", "Aftertouch", "Breath", "Expression" } },
-                                  { "7", "Keys", 0.0f, { "Click", "Scrape" } } };
+                                  { "7", "Keys", 0.0f, { "Click", "Scrape" } },
+                                  { "8", "Swing", 0.0f, {}, 75.0f, 50.0f },
+                                  { "9", "Humanize", 0.0f, {}, 100.0f },
+                                  { "10", "Swing Grid", 0.0f, { "Sixteenths", "Eighths" } } };
 
     const auto& parameters = processor->getParameters();
     ASSERT_EQ (parameters.size(), (int) std::size (expected));
@@ -97,10 +101,21 @@ TEST_F (ShellTest, HasItsParametersWithTheirIdsNamesAndDefaults)
             auto* continuous = dynamic_cast<juce::AudioParameterFloat*> (p);
             ASSERT_NE (continuous, nullptr);
             EXPECT_TRUE (expected[i].choices.isEmpty());
-            EXPECT_EQ (continuous->range.start, 0.0f);
-            EXPECT_EQ (continuous->range.end, 1.0f);
+            EXPECT_EQ (continuous->range.start, expected[i].bottom);
+            EXPECT_EQ (continuous->range.end, expected[i].top);
         }
     }
+}
+
+// Hosts show the feel in percent: the value in the parameter's own text and the unit as its label.
+TEST_F (ShellTest, SwingAndHumanizeShowInPercent)
+{
+    auto* swing = processor->getParameters()[swingParameter];
+    auto* humanize = processor->getParameters()[humanizeParameter];
+    EXPECT_EQ (swing->getText (16.7f / 25.0f, 100), "66.7");
+    EXPECT_EQ (swing->getLabel(), "%");
+    EXPECT_EQ (humanize->getText (0.5f, 100), "50.0");
+    EXPECT_NEAR (swing->getValueForText ("75"), 1.0f, 1.0e-6f);
 }
 
 TEST_F (ShellTest, AcceptsOnlyAStereoOutput)
@@ -145,6 +160,7 @@ TEST (ProcessorParameterIds, TheLv2BuildGivesEveryParameterANameOfItsOwn)
     juce::StringArray ids;
     for (auto* p : lv2->getParameters())
         ids.add (dynamic_cast<juce::AudioProcessorParameterWithID*> (p)->getParameterID());
-    EXPECT_EQ (ids, juce::StringArray ({ "param0", "param1", "param2", "param3", "param4", "param5", "param6", "param7" }));
+    EXPECT_EQ (ids, juce::StringArray ({ "param0", "param1", "param2", "param3", "param4", "param5", "param6", "param7",
+                                                    "param8", "param9", "param10" }));
 }
 } // namespace

@@ -44,18 +44,19 @@ struct StateTest : ProcessorFixture
     }
 };
 
-TEST_F (StateTest, AFreshInstanceSavesTheDocumentedSeventyTwoBytes)
+TEST_F (StateTest, AFreshInstanceSavesTheDocumentedEightyFourBytes)
 {
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
 
-    const uint8_t expected[72] = {
+    const uint8_t expected[84] = {
         'W', 'E', 'X', 'L', 'A', 0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0,
-        0x03, 0x00, 0x01, 0x00,
+        0x04, 0x00, 0x01, 0x00,
         0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x00,
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x80, 0x3F // the window at its normal size
+        0x00, 0x00, 0x80, 0x3F, // the window at its normal size
+        0x00, 0x00, 0x48, 0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 // Swing 50 %, Humanize 0 %, 16ths
     };
     ASSERT_EQ (saved.getSize(), sizeof (expected));
     EXPECT_EQ (std::memcmp (saved.getData(), expected, sizeof (expected)), 0);
@@ -65,19 +66,19 @@ TEST_F (StateTest, SavingAppendsToWhatTheBlockHolds)
 {
     juce::MemoryBlock saved ("xyz", 3);
     processor->getStateInformation (saved);
-    ASSERT_EQ (saved.getSize(), 75u);
+    ASSERT_EQ (saved.getSize(), 87u);
     EXPECT_EQ (std::memcmp (saved.getData(), "xyzWEXLA", 8), 0);
 }
 
 // Choices are saved as the index of their value: Bamboo is 2, whatever the normalised value is.
 TEST_F (StateTest, ChoicesAreSavedAsTheirIndexAndComeBackInAFreshInstance)
 {
-    load (blob ({ 0.1f, 0.9f, 0.3f, 1.0f, 2.0f, 1.0f, 3.0f, 1.0f }));
-    EXPECT_EQ (values(), (Normalised { 0.1f, 0.9f, 0.3f, 1.0f, 1.0f, 1.0f, 0.75f, 1.0f }));
+    load (blob ({ 0.1f, 0.9f, 0.3f, 1.0f, 2.0f, 1.0f, 3.0f, 1.0f, 62.5f, 40.0f, 1.0f }));
+    EXPECT_EQ (values(), (Normalised { 0.1f, 0.9f, 0.3f, 1.0f, 1.0f, 1.0f, 0.75f, 1.0f, 0.5f, 0.4f, 1.0f }));
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
-    ASSERT_EQ (saved.getSize(), 72u);
+    ASSERT_EQ (saved.getSize(), 84u);
     float stick = 0.0f;
     std::memcpy (&stick, static_cast<const char*> (saved.getData()) + 52, 4);
     EXPECT_EQ (stick, 2.0f);
@@ -99,6 +100,48 @@ TEST_F (StateTest, AFirstVersionBlobLoadsWithTheNewParametersAtTheirDefaults)
     old.append (trailing, sizeof (trailing)); // bytes a host kept after the blob
     load (old);
     EXPECT_EQ (values(), (Normalised { 0.1f, 0.9f, 0.3f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }));
+}
+
+// Sessions saved before the feel existed play as they did: straight and untouched, even when a host
+// kept bytes after the blob that would read as a swing. A blob of today's version cut short keeps what
+// it holds.
+TEST_F (StateTest, EarlierVersionsLoadStraightAndUntouched)
+{
+    const auto ofVersion = [] (uint8_t version, size_t size)
+    {
+        auto b = blob ({ 0.1f, 0.9f, 0.3f, 1.0f, 2.0f, 1.0f, 3.0f, 1.0f, 70.0f, 80.0f, 1.0f });
+        static_cast<uint8_t*> (b.getData())[32] = version;
+        b.setSize (size);
+        const float trailer[] { 70.0f, 80.0f, 1.0f }; // what a host kept after the blob
+        b.append (trailer, sizeof (trailer));
+        return b;
+    };
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock blob;
+        Normalised expected;
+    } cases[] = {
+        { "the first version (52 bytes)", [] { auto b = firstVersionBlob ({ 0.1f, 0.9f, 0.3f, 1.0f });
+                                               const float trailer[] { 2.0f, 1.0f, 3.0f, 1.0f, 70.0f, 80.0f, 1.0f, 1.0f };
+                                               b.append (trailer, sizeof (trailer));
+                                               return b; }(),
+          { 0.1f, 0.9f, 0.3f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
+        { "the choices' version (68 bytes)", ofVersion (0x02, 68), { 0.1f, 0.9f, 0.3f, 1.0f, 1.0f, 1.0f, 0.75f, 1.0f, 0.0f, 0.0f, 0.0f } },
+        { "the zoom's version (72 bytes)", ofVersion (0x03, 72), { 0.1f, 0.9f, 0.3f, 1.0f, 1.0f, 1.0f, 0.75f, 1.0f, 0.0f, 0.0f, 0.0f } },
+        { "today's, cut after Swing", [] { auto b = blob ({ 0.1f, 0.9f, 0.3f, 1.0f, 2.0f, 1.0f, 3.0f, 1.0f, 70.0f, 80.0f, 1.0f });
+                                           b.setSize (78);
+                                           return b; }(),
+          { 0.1f, 0.9f, 0.3f, 1.0f, 1.0f, 1.0f, 0.75f, 1.0f, 0.8f, 0.0f, 0.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        load (blob ({ 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 60.0f, 50.0f, 1.0f })); // away from the defaults
+        load (c.blob);
+        EXPECT_EQ (values(), c.expected) << c.what;
+    }
 }
 
 TEST_F (StateTest, OutOfRangeAndNonNumericValuesAreLimited)
@@ -195,9 +238,10 @@ TEST_F (StateTest, ALoadNotifiesTheHostOfEachParameter)
 {
     HostListener host;
     processor->addListener (&host);
-    load (blob ({ 0.1f, 0.2f, 0.3f, 0.4f, 1.0f, 1.0f, 2.0f, 1.0f }));
+    load (blob ({ 0.1f, 0.2f, 0.3f, 0.4f, 1.0f, 1.0f, 2.0f, 1.0f, 55.0f, 30.0f, 1.0f }));
     processor->removeListener (&host);
     EXPECT_EQ (host.changes, (std::vector<std::pair<int, float>> { { 0, 0.1f }, { 1, 0.2f }, { 2, 0.3f }, { 3, 0.4f },
-                                                                  { 4, 0.5f }, { 5, 1.0f }, { 6, 0.5f }, { 7, 1.0f } }));
+                                                                  { 4, 0.5f }, { 5, 1.0f }, { 6, 0.5f }, { 7, 1.0f },
+                                                                  { 8, 0.2f }, { 9, 0.3f }, { 10, 1.0f } }));
 }
 } // namespace
