@@ -2,9 +2,10 @@
 # run in a scratch folder of its own under the build folder.
 file(GLOB WEXLA_ARDOUR_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/ardour/*.cpp")
 if(WEXLA_ARDOUR_TEST_SOURCES)
-    # With the key chart and rhythms, for where the keys' strokes must start.
+    # With the keys' strokes, for where they must start.
     add_executable(wexla_ardour_tests ${WEXLA_ARDOUR_TEST_SOURCES}
                                       "${CMAKE_CURRENT_SOURCE_DIR}/engine/KeyChart.cpp"
+                                      "${CMAKE_CURRENT_SOURCE_DIR}/engine/KeyStrokes.cpp"
                                       "${CMAKE_CURRENT_SOURCE_DIR}/engine/Rhythms.cpp")
     target_include_directories(wexla_ardour_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(wexla_ardour_tests PRIVATE wexla_juce GTest::gtest GTest::gtest_main)

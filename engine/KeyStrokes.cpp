@@ -142,7 +142,9 @@ void KeyStrokes::release (int note, int sample) noexcept
     if (note != rhythmKey)
         return;
 
-    if (nextPoint.ppq <= ppqAt (sample) && nextRhythmSample > sample)
+    // Written before the key went up, at the sample the rhythm's grid puts it.
+    const auto writtenBefore = std::ceil ((nextPoint.ppq - slicePpq) * samplesPerQuarter - 1.0e-6) < (double) sample;
+    if (writtenBefore && nextRhythmSample > sample)
         rhythmReleased = true;
     else
         rhythmKey = -1;

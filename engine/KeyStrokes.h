@@ -38,8 +38,8 @@ public:
 
     // A key at sample of the slice: false when it is not a stroke or rhythm key (it plays a click).
     bool press (int note, int velocity, int sample, double stickRidges) noexcept;
-    // A rhythm key let go at sample of the slice ends its rhythm, but a stroke written at or before
-    // that sample that swing or the hand has put later still plays.
+    // A rhythm key let go at sample of the slice ends its rhythm, but a stroke written before that
+    // sample that swing or the hand has put later still plays.
     void release (int note, int sample) noexcept;
 
     // All notes off, all sound off, or Keys leaving Scrape: nothing goes on.

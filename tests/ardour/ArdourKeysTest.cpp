@@ -1,6 +1,7 @@
 // Keys on Scrape in Debian's Ardour 7: a session at 100 BPM with a MIDI region of General MIDI guiro
 // notes (73, 74) and a held rhythm key, exported; every stroke starts where the region puts it on
-// the song's grid.
+// the song's grid. A second session holds a rhythm swung and humanized: its two exports are the same
+// and every stroke starts where the swing and the hand put it.
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "ArdourSteps.h"
 #include "ClickOnsets.h"
 #include "engine/KeyChart.h"
+#include "engine/KeyStrokes.h"
 #include "engine/Rhythms.h"
 
 namespace
@@ -70,12 +72,16 @@ struct KeysRound
     juce::String failure;
     juce::StringArray steps;
     juce::AudioBuffer<float> exported;
+    juce::AudioBuffer<float> exportedAgain; // when asked for
 };
 
-KeysRound playInArdour (const juce::String& format)
+// A session of the notes with Keys on Scrape, the room off (so that every stroke starts after quiet)
+// and the parameters given (Lua table entries), exported once or twice.
+KeysRound playInArdour (const juce::String& format, const juce::String& name, const std::vector<KeyNote>& keyNotes,
+                        const juce::String& moreParameters = {}, bool exportTwice = false)
 {
     KeysRound round;
-    const auto folder = juce::File (WEXLA_ARDOUR_SCRATCH).getChildFile ("keys-" + format);
+    const auto folder = juce::File (WEXLA_ARDOUR_SCRATCH).getChildFile (name + "-" + format);
     folder.deleteRecursively();
     folder.createDirectory();
     const auto sessionFolder = folder.getChildFile ("session");
@@ -95,10 +101,9 @@ KeysRound playInArdour (const juce::String& format)
              << "    scripts = " << luaString (scripts.getFullPathName()) << ",\n"
              << "    bpm = " << bpm << ",\n"
              << "    seconds = " << sessionQuarters * 60.0 / bpm << ",\n"
-             // Keys on Scrape; the room off, so that every stroke starts after quiet.
-             << "    parameters = { [\"Keys\"] = 1, [\"Room Level\"] = 0 },\n"
+             << "    parameters = { [\"Keys\"] = 1, [\"Room Level\"] = 0, " << moreParameters << " },\n"
              << "    notes = {\n";
-    for (const auto& n : notes)
+    for (const auto& n : keyNotes)
         settings << "        { key = " << n.key << ", start = " << n.start << ", length = " << n.length << ", velocity = " << n.velocity << " },\n";
     settings << "    },\n}\n";
     const auto settingsFile = folder.getChildFile ("settings.lua");
@@ -111,11 +116,17 @@ KeysRound playInArdour (const juce::String& format)
     if (steps.failure.isEmpty())
         steps.step ("export", folder.getChildFile ("no-such-folder"), [&]
         { return ardour.exportSession (sessionFolder, "keys", wav, ArdourSteps::stepSeconds); });
+    const auto wavAgain = folder.getChildFile ("export-again.wav");
+    if (steps.failure.isEmpty() && exportTwice)
+        steps.step ("export again", folder.getChildFile ("no-such-folder"), [&]
+        { return ardour.exportSession (sessionFolder, "keys", wavAgain, ArdourSteps::stepSeconds); });
 
     round.failure = steps.failure;
     round.steps = steps.record;
     if (round.failure.isEmpty())
         round.exported = readWav (wav);
+    if (round.failure.isEmpty() && exportTwice)
+        round.exportedAgain = readWav (wavAgain);
     return round;
 }
 
@@ -126,7 +137,7 @@ TEST_P (WexlaKeysInArdour, EveryStrokeOfTheExportStartsOnItsGridPosition)
     if (const auto why = ArdourHeadless::whyUnavailable(); why.isNotEmpty())
         GTEST_SKIP() << why;
 
-    const auto round = playInArdour (GetParam());
+    const auto round = playInArdour (GetParam(), "keys", std::vector<KeyNote> (std::begin (notes), std::end (notes)));
     std::cout << "Ardour keys round for " << GetParam() << ": " << round.steps.joinIntoString (", ") << std::endl;
     ASSERT_TRUE (round.failure.isEmpty()) << round.failure;
     ASSERT_GT (round.exported.getNumSamples(), (int) (16 * samplesPerQuarter));
@@ -157,6 +168,82 @@ TEST_P (WexlaKeysInArdour, EveryStrokeOfTheExportStartsOnItsGridPosition)
     // Nothing sounds before the first note.
     ASSERT_FALSE (onsets.empty());
     EXPECT_GE (onsets.front(), strokeStarts().front() - onsetSpread);
+}
+
+// Where the engine starts the strokes of a merengue held from `start` for `length` quarter notes of a
+// song that runs at the session's tempo, swung and humanized: every third ridge it plays begins one.
+std::vector<double> feltMerengueStarts (double start, double length, const wexla::StrokeFeel& feel)
+{
+    wexla::KeyStrokes strokes (36);
+    strokes.prepare (sampleRate);
+    strokes.setFeel (feel);
+    wexla::HostTransport song;
+    song.hasTempo = song.hasPosition = song.hasTimeSignature = song.isPlaying = true;
+    song.bpm = bpm;
+    const auto total = (int) ((start + length + 2.0) * samplesPerQuarter);
+    strokes.beginBlock (song, total);
+    strokes.beginSlice (0, total);
+
+    const auto on = (int) std::llround (start * samplesPerQuarter);
+    const auto off = (int) std::llround ((start + length) * samplesPerQuarter);
+    auto stick = 0.0;
+    int ridges = 0;
+    std::vector<double> starts;
+    for (int i = 0; i < total; ++i)
+    {
+        if (i == on)
+            strokes.press (wexla::KeyChart::rhythmKey (3), 100, i, stick);
+        if (i == off)
+            strokes.release (wexla::KeyChart::rhythmKey (3), i);
+        strokes.advance (i, stick, [&] (int, float)
+        {
+            if (ridges++ % 3 == 0)
+                starts.push_back (i / sampleRate);
+        });
+    }
+    return starts;
+}
+
+// A merengue held for two bars with sixteenths swung on the triplet and Humanize at 50 %, exported
+// twice: the exports are the same to the bit, and every stroke starts where the engine's swing and hand
+// put it for the same song, as the plain session's strokes start on their grid.
+TEST_P (WexlaKeysInArdour, ASwungHumanizedRhythmExportsTheSameTwiceWithItsStrokesWhereTheFeelPutsThem)
+{
+    if (const auto why = ArdourHeadless::whyUnavailable(); why.isNotEmpty())
+        GTEST_SKIP() << why;
+
+    // Ardour hands the VST3 normalised values and the LV2 plain ones.
+    const juce::String format (GetParam());
+    const auto vst3 = format == "VST3";
+    const juce::String parameters = vst3 ? "[\"Swing\"] = 0.668, [\"Humanize\"] = 0.5" : "[\"Swing\"] = 66.7, [\"Humanize\"] = 50";
+    const std::vector<KeyNote> held { { wexla::KeyChart::rhythmKey (3), 4.0, 8.0, 100 } };
+    const auto round = playInArdour (format, "feel", held, parameters, true);
+    std::cout << "Ardour feel round for " << format << ": " << round.steps.joinIntoString (", ") << std::endl;
+    ASSERT_TRUE (round.failure.isEmpty()) << round.failure;
+    ASSERT_EQ (round.exported.getNumSamples(), round.exportedAgain.getNumSamples());
+    for (int c = 0; c < round.exported.getNumChannels(); ++c)
+        EXPECT_EQ (std::memcmp (round.exported.getReadPointer (c), round.exportedAgain.getReadPointer (c),
+                                sizeof (float) * (size_t) round.exported.getNumSamples()), 0) << "channel " << c;
+
+    const auto expected = feltMerengueStarts (4.0, 8.0, { 2.0 / 3.0, wexla::SwingGrid::sixteenths, 0.5 });
+    // The 32 sixteenths held, and the next downbeat's stroke when the hand leans it before the key's release.
+    ASSERT_GE (expected.size(), 32u);
+    const auto onsets = findClickOnsets (round.exported, sampleRate);
+    int swungAndLate = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        auto nearest = 1.0e9;
+        for (const auto onset : onsets)
+            if (std::abs (onset - expected[i]) < std::abs (nearest))
+                nearest = onset - expected[i];
+        EXPECT_GE (nearest, -onsetSpread) << "stroke " << i << " at " << expected[i] << " s starts early";
+        // The hand presses some strokes softer, which the onset finder sees rise a little later.
+        EXPECT_LE (nearest, onsetLatency + 0.0005) << "stroke " << i << " at " << expected[i] << " s";
+        // The swung sixteenths lie near the triplet, not on their grid (a sixteenth is 150 ms here).
+        const auto grid = 4.0 * 60.0 / bpm + 0.15 * (double) i;
+        swungAndLate += i % 2 == 1 && expected[i] - grid > 0.025;
+    }
+    EXPECT_GE (swungAndLate, 14);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, WexlaKeysInArdour, testing::Values ("VST3", "LV2"),
