@@ -58,6 +58,16 @@ for part in guiro-part rhythm-long-short-short rhythm-cha-cha-cha rhythm-bolero 
         --tempo 120 --meter 4/4 --playing
     cp "$work/keys-$part.wav" "keys-$part.wav"
 done
+# The feel: one bar of the cumbia straight, swung on the sixteenths' triplet, and swung and humanized.
+"$host" midi --gesture rhythm-cumbia --out "$work/cumbia.mid"
+feel() { # NAME SWING HUMANIZE
+    render "feel-cumbia-$1" --midi "$work/cumbia.mid" --seconds 2.1 --bits 16 --param "Keys=Scrape" --param "Room Level=0" \
+        --param "Swing=$2" --param "Humanize=$3" --tempo 120 --meter 4/4 --playing
+    cp "$work/feel-cumbia-$1.wav" "feel-cumbia-$1.wav"
+}
+feel straight 50 0
+feel swung 66.7 0
+feel humanized 66.7 100
 sonogram() { # WAV PNG TITLE [SECONDS]: the left channel's spectrogram, 0 to 22 kHz
     sox "$1" -n remix 1 trim 0 "${4:-0.9}" spectrogram -x 600 -y 257 -z 80 -t "$3" -o "$2"
 }
