@@ -122,9 +122,19 @@ void WexlaEditor::applyScale()
     AudioProcessorEditor::setScaleFactor (hostScale * zoom);
 }
 
-juce::PopupMenu WexlaEditor::createZoomMenu()
+juce::PopupMenu WexlaEditor::createContextMenu()
 {
     juce::PopupMenu menu;
+    menu.addSectionHeader ("Presets");
+    const auto current = audioProcessor.getCurrentProgram();
+    for (int i = 0; i < audioProcessor.getNumPrograms(); ++i)
+        menu.addItem (audioProcessor.getProgramName (i), true, i == current,
+                      [safeThis = juce::Component::SafePointer<WexlaEditor> (this), i]
+                      {
+                          if (safeThis != nullptr)
+                              safeThis->audioProcessor.setCurrentProgram (i);
+                      });
+
     menu.addSectionHeader ("Window size");
     for (const auto offered : WindowZoom::offered)
         menu.addItem (juce::String (juce::roundToInt (offered * 100.0f)) + " %", true, offered == zoom,
@@ -171,7 +181,7 @@ void WexlaEditor::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isPopupMenu())
     {
-        createZoomMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition());
+        createContextMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition());
         return;
     }
 

@@ -53,7 +53,8 @@ public:
     float getHostScale() const noexcept { return hostScale; }
 
     // The zoom menu the right mouse button opens.
-    juce::PopupMenu createZoomMenu();
+    // The right-click menu: the presets, the current one ticked, and the window's sizes.
+    juce::PopupMenu createContextMenu();
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -48,6 +48,9 @@ public:
     // keys' strokes, as after prepare(), without taking a new rate.
     void reset() noexcept;
 
+    // Stops the keys' strokes and rhythms; what sounds rings out. On the audio thread, between blocks.
+    void stopKeyStrokes() noexcept { performance.stopKeyStrokes(); }
+
     // Takes effect from the next block; a prepare() after it starts the levels there without a ramp.
     void setParameters (const Parameters& newParameters) noexcept { parameters = newParameters; }
     const Parameters& getParameters() const noexcept { return parameters; }

@@ -11,12 +11,13 @@ namespace wexla
 struct Preset
 {
     const char* name;
+    const char* purpose; // what a musician picks it for, in a few words
     Parameters::Values values; // normalised, by parameter index
 };
 
 namespace Presets
 {
-constexpr int count = 1;
+constexpr int count = 14;
 
 // The preset at index, clamped into the table.
 const Preset& get (int index) noexcept;

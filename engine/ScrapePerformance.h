@@ -40,6 +40,9 @@ public:
 
     void setHoldNote (bool on) noexcept;
 
+    // Stops the keys' strokes and rhythms until a key starts another.
+    void stopKeyStrokes() noexcept { keyStrokes.stopAll(); }
+
     // Take effect from the next scan. The stick picks the bank's instruments of the clicks started
     // from then on; a new pressure source ramps the pressure to that source's latest level.
     void setStick (Stick newStick) noexcept { stick = newStick; }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/WindowZoom.h"
+#include "engine/Presets.h"
 
 namespace wexla
 {
@@ -29,7 +30,7 @@ Values defaultValues()
     return values;
 }
 
-void append (juce::MemoryBlock& block, const Values& values, float windowZoom)
+void append (juce::MemoryBlock& block, const Values& values, float windowZoom, int preset)
 {
     char header[headerSize];
     std::memset (header, ' ', sizeof (header));
@@ -54,6 +55,7 @@ void append (juce::MemoryBlock& block, const Values& values, float windowZoom)
     appendFloat (windowZoom);
     for (int i = parametersBeforeZoom; i < numParameters; ++i)
         appendFloat (values[(size_t) i]);
+    appendFloat ((float) preset);
 }
 
 std::optional<Contents> read (const void* data, int sizeInBytes)
@@ -73,7 +75,7 @@ std::optional<Contents> read (const void* data, int sizeInBytes)
     for (int i = 0; i < valuesHeld; ++i)
         contents.values[(size_t) i] = floatAt (bytes + valuesOffset + 4 * (size_t) i);
 
-    if (blobVersion >= version)
+    if (blobVersion >= feelVersion)
     {
         const auto laterHeld = std::min<int> (numParameters - parametersBeforeZoom, (sizeInBytes - (int) laterValuesOffset) / 4);
         for (int i = 0; i < laterHeld; ++i)
@@ -83,6 +85,10 @@ std::optional<Contents> read (const void* data, int sizeInBytes)
     if (blobVersion >= zoomVersion && sizeInBytes >= (int) laterValuesOffset)
         if (const auto zoom = floatAt (bytes + windowZoomOffset); WindowZoom::isOffered (zoom))
             contents.windowZoom = zoom;
+
+    if (blobVersion >= version && sizeInBytes >= (int) blobSize)
+        if (const auto preset = floatAt (bytes + presetOffset); preset >= 0.0f && preset < (float) Presets::count && preset == std::floor (preset))
+            contents.preset = (int) preset;
 
     return contents;
 }

@@ -72,6 +72,8 @@ void WexlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         buffer.clear (channel, 0, numSamples);
 
     instrument.setParameters (currentParameters());
+    if (presetChosen.exchange (false))
+        instrument.stopKeyStrokes();
     instrument.process (midi,
                         { numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
                           numChannels > 1 ? buffer.getWritePointer (1) : nullptr },
@@ -97,6 +99,14 @@ void WexlaProcessor::setCurrentProgram (int index)
 
     currentProgram = index;
     setParameterValues (Presets::get (index).values);
+    presetChosen = true;
+
+    // Hosts that choose programs on the audio thread hear of it through the parameters alone.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+        sendChangeMessage();
+    }
 }
 
 const juce::String WexlaProcessor::getProgramName (int index)
@@ -141,7 +151,7 @@ void WexlaProcessor::getStateInformation (juce::MemoryBlock& destData)
     for (const auto& info : kParameterInfo)
         values[(size_t) info.index] = info.plainFromNormalised (getParameterValue (info.index));
 
-    StateFormat::append (destData, values, windowZoom.load());
+    StateFormat::append (destData, values, windowZoom.load(), currentProgram.load());
 }
 
 void WexlaProcessor::setWindowZoom (float zoom) noexcept
@@ -161,8 +171,10 @@ void WexlaProcessor::setStateInformation (const void* data, int sizeInBytes)
         values[(size_t) info.index] = info.normalisedFromPlain (contents->values[(size_t) info.index]);
     setParameterValues (values);
 
-    // A session saved before the window could zoom opens it at its normal size.
+    // A session saved before the window could zoom opens it at its normal size; one saved before the
+    // presets were kept shows the first.
     windowZoom = contents->windowZoom.value_or (WindowZoom::normal);
+    currentProgram = contents->preset.value_or (0);
 
     // Only reaches anyone while an editor listens; the editor re-reads the parameters and the zoom.
     sendChangeMessage();

@@ -65,7 +65,10 @@ private:
     void setParameterValues (const Parameters::Values& values);
 
     Instrument instrument;
-    int currentProgram = 0;
+    std::atomic<int> currentProgram { 0 };
+    // Set when a preset is chosen: the next block stops the keys' strokes and rhythms, so that none
+    // plays on from the last preset.
+    std::atomic<bool> presetChosen { false };
     std::atomic<float> windowZoom { WindowZoom::normal };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WexlaProcessor)

@@ -4,6 +4,7 @@
 #include "editor/RidgeMap.h"
 #include "editor/SharedFonts.h"
 #include "editor/WexlaEditor.h"
+#include "engine/Presets.h"
 #include "plugin/WexlaProcessor.h"
 
 using namespace wexla;
@@ -427,21 +428,42 @@ TEST_F (EditorTest, TheZoomAndTheHostsScaleMultiplyAndTheZoomIsKept)
     EXPECT_EQ (another.getZoom(), 1.75f);
 }
 
-TEST_F (EditorTest, TheZoomMenuOffersFiveSizesWithTheCurrentOneTicked)
+// The right-click menu: every preset by name, then the five sizes; the current preset and size ticked.
+// Choosing a preset there works as a host's choice does.
+TEST_F (EditorTest, TheMenuOffersThePresetsAndFiveSizesWithTheCurrentOnesTicked)
 {
     editor->setZoom (1.25f);
-    juce::StringArray items, ticked;
-    const auto menu = editor->createZoomMenu();
+    processor->setCurrentProgram (2);
+    juce::StringArray headers, items, ticked;
+    std::function<void()> chooseLastPreset;
+    const auto menu = editor->createContextMenu();
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
         if (it.getItem().isSectionHeader)
+        {
+            headers.add (it.getItem().text);
             continue;
+        }
         items.add (it.getItem().text);
         if (it.getItem().isTicked)
             ticked.add (it.getItem().text);
+        if (headers.size() == 1)
+            chooseLastPreset = it.getItem().action;
     }
-    EXPECT_EQ (items, juce::StringArray ({ "100 %", "125 %", "150 %", "175 %", "200 %" }));
-    EXPECT_EQ (ticked, juce::StringArray ({ "125 %" }));
+
+    juce::StringArray expected;
+    for (int i = 0; i < Presets::count; ++i)
+        expected.add (Presets::get (i).name);
+    expected.addArray ({ "100 %", "125 %", "150 %", "175 %", "200 %" });
+    EXPECT_EQ (headers, juce::StringArray ({ "Presets", "Window size" }));
+    EXPECT_EQ (items, expected);
+    EXPECT_EQ (ticked, juce::StringArray ({ Presets::get (2).name, "125 %" }));
+
+    ASSERT_TRUE (chooseLastPreset != nullptr);
+    chooseLastPreset();
+    EXPECT_EQ (processor->getCurrentProgram(), Presets::count - 1);
+    for (int i = 0; i < numParameters; ++i)
+        EXPECT_FLOAT_EQ (processor->getParameterValue (i), Presets::get (Presets::count - 1).values[(size_t) i]) << i;
 }
 
 // The mouse on the body: a press plays the ridge under it and holds the stick until the release; a

@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "engine/Presets.h"
 
 #include "plugin/ChoiceParameter.h"
 
@@ -19,12 +20,14 @@ TEST_F (ShellTest, ReportsItsIdentityMidiAndItsNamedProgram)
     EXPECT_EQ (processor->getTotalNumOutputChannels(), 2);
     EXPECT_EQ (processor->getBus (false, 0)->getName(), "Output");
 
-    EXPECT_EQ (processor->getNumPrograms(), 1);
-    processor->setCurrentProgram (3);
+    // The presets' own names stay; an index outside them changes nothing.
+    EXPECT_EQ (processor->getNumPrograms(), Presets::count);
+    processor->setCurrentProgram (Presets::count);
+    processor->setCurrentProgram (-1);
     processor->changeProgramName (0, "Renamed");
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_EQ (processor->getProgramName (0), "Default");
-    EXPECT_EQ (processor->getProgramName (1), "");
+    EXPECT_EQ (processor->getProgramName (Presets::count), "");
 }
 
 // The tail a host is told covers the room's ring after the last click, and no more than that ring.

@@ -44,19 +44,20 @@ struct StateTest : ProcessorFixture
     }
 };
 
-TEST_F (StateTest, AFreshInstanceSavesTheDocumentedEightyFourBytes)
+TEST_F (StateTest, AFreshInstanceSavesTheDocumentedEightyEightBytes)
 {
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
 
-    const uint8_t expected[84] = {
+    const uint8_t expected[88] = {
         'W', 'E', 'X', 'L', 'A', 0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0,
-        0x04, 0x00, 0x01, 0x00,
+        0x05, 0x00, 0x01, 0x00,
         0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x00,
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
         0x00, 0x00, 0x80, 0x3F, // the window at its normal size
-        0x00, 0x00, 0x48, 0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 // Swing 50 %, Humanize 0 %, 16ths
+        0x00, 0x00, 0x48, 0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // Swing 50 %, Humanize 0 %, Sixteenths
+        0x00, 0x00, 0x00, 0x00 // the first preset
     };
     ASSERT_EQ (saved.getSize(), sizeof (expected));
     EXPECT_EQ (std::memcmp (saved.getData(), expected, sizeof (expected)), 0);
@@ -66,7 +67,7 @@ TEST_F (StateTest, SavingAppendsToWhatTheBlockHolds)
 {
     juce::MemoryBlock saved ("xyz", 3);
     processor->getStateInformation (saved);
-    ASSERT_EQ (saved.getSize(), 87u);
+    ASSERT_EQ (saved.getSize(), 91u);
     EXPECT_EQ (std::memcmp (saved.getData(), "xyzWEXLA", 8), 0);
 }
 
@@ -78,7 +79,7 @@ TEST_F (StateTest, ChoicesAreSavedAsTheirIndexAndComeBackInAFreshInstance)
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
-    ASSERT_EQ (saved.getSize(), 84u);
+    ASSERT_EQ (saved.getSize(), 88u);
     float stick = 0.0f;
     std::memcpy (&stick, static_cast<const char*> (saved.getData()) + 52, 4);
     EXPECT_EQ (stick, 2.0f);

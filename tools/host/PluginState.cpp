@@ -93,7 +93,7 @@ std::optional<juce::MemoryBlock> withZoom (const juce::MemoryBlock& own, float z
 
     // Whatever the plug-in format appended to the plug-in's blob stays behind it.
     juce::MemoryBlock result;
-    wexla::StateFormat::append (result, contents->values, zoom);
+    wexla::StateFormat::append (result, contents->values, zoom, contents->preset.value_or (0));
     result.append (own.begin() + wexla::StateFormat::blobSize, own.getSize() - wexla::StateFormat::blobSize);
     return result;
 }
