@@ -45,7 +45,10 @@ WexlaProcessor::WexlaProcessor()
     }
 }
 
-WexlaProcessor::~WexlaProcessor() = default;
+WexlaProcessor::~WexlaProcessor()
+{
+    cancelPendingUpdate();
+}
 
 const juce::String WexlaProcessor::getName() const { return "Wexla"; }
 
@@ -98,15 +101,32 @@ void WexlaProcessor::setCurrentProgram (int index)
         return;
 
     currentProgram = index;
-    setParameterValues (Presets::get (index).values);
-    presetChosen = true;
 
-    // Hosts that choose programs on the audio thread hear of it through the parameters alone.
+    // A host may choose a program from its audio thread, where the parameters' changes would not
+    // reach it: the values are then set on the message thread, as soon as it runs.
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        updateHostDisplay (ChangeDetails().withProgramChanged (true));
-        sendChangeMessage();
+        applyPreset (index);
     }
+    else
+    {
+        presetToApply = index;
+        triggerAsyncUpdate();
+    }
+}
+
+void WexlaProcessor::applyPreset (int index)
+{
+    setParameterValues (Presets::get (index).values);
+    presetChosen = true;
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    sendChangeMessage();
+}
+
+void WexlaProcessor::handleAsyncUpdate()
+{
+    if (const auto index = presetToApply.exchange (-1); index >= 0)
+        applyPreset (index);
 }
 
 const juce::String WexlaProcessor::getProgramName (int index)

@@ -11,7 +11,8 @@ namespace wexla
 // The plug-in instance the host creates: identity, buses, the parameters (kParameterInfo), the
 // programs (Presets) and the saved state, over the instrument that makes the sound.
 class WexlaProcessor : public juce::AudioProcessor,
-                             public juce::ChangeBroadcaster
+                             public juce::ChangeBroadcaster,
+                             private juce::AsyncUpdater
 {
 public:
     WexlaProcessor();
@@ -64,11 +65,16 @@ private:
     // Sets every parameter to the values, telling the host of each.
     void setParameterValues (const Parameters::Values& values);
 
+    // Sets the preset's values and tells the host; on the message thread.
+    void applyPreset (int index);
+    void handleAsyncUpdate() override;
+
     Instrument instrument;
     std::atomic<int> currentProgram { 0 };
     // Set when a preset is chosen: the next block stops the keys' strokes and rhythms, so that none
     // plays on from the last preset.
     std::atomic<bool> presetChosen { false };
+    std::atomic<int> presetToApply { -1 };
     std::atomic<float> windowZoom { WindowZoom::normal };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WexlaProcessor)

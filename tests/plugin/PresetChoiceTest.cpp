@@ -1,6 +1,7 @@
 #include "ProcessorFixture.h"
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/KeyChart.h"
@@ -43,6 +44,25 @@ TEST_F (PresetChoice, SetsEveryParameterAndTellsTheHost)
             EXPECT_FLOAT_EQ (processor->getParameterValue (i), preset.values[(size_t) i]) << preset.name << ", parameter " << i;
         }
     }
+}
+
+// A host that chooses a program from its audio thread: the preset is set on the message thread, where
+// the host hears of every parameter's change.
+TEST_F (PresetChoice, AChoiceFromAnotherThreadIsSetOnTheMessageThread)
+{
+    HostListener host;
+    processor->addListener (&host);
+    std::thread audio ([&] { processor->setCurrentProgram (8); });
+    audio.join();
+    EXPECT_TRUE (host.changes.empty());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    processor->removeListener (&host);
+
+    EXPECT_EQ (processor->getCurrentProgram(), 8);
+    EXPECT_EQ (host.changes.size(), (size_t) numParameters);
+    EXPECT_EQ (host.programChanges, 1);
+    for (int i = 0; i < numParameters; ++i)
+        EXPECT_FLOAT_EQ (processor->getParameterValue (i), Presets::get (8).values[(size_t) i]) << i;
 }
 
 float peakOfBlocks (ProcessorFixture& f, int blocks)
