@@ -6,14 +6,16 @@ if(WEXLA_ARDOUR_TEST_SOURCES)
     add_executable(wexla_ardour_tests ${WEXLA_ARDOUR_TEST_SOURCES}
                                       "${CMAKE_CURRENT_SOURCE_DIR}/engine/KeyChart.cpp"
                                       "${CMAKE_CURRENT_SOURCE_DIR}/engine/KeyStrokes.cpp"
+                                      "${CMAKE_CURRENT_SOURCE_DIR}/engine/Presets.cpp"
                                       "${CMAKE_CURRENT_SOURCE_DIR}/engine/Rhythms.cpp")
     target_include_directories(wexla_ardour_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(wexla_ardour_tests PRIVATE wexla_juce GTest::gtest GTest::gtest_main)
     target_compile_definitions(wexla_ardour_tests PRIVATE
         WEXLA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Wexla_artefacts/$<CONFIG>"
         WEXLA_ARDOUR_SCRIPTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/ardour/lua"
-        WEXLA_ARDOUR_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/ardour-scratch")
-    add_dependencies(wexla_ardour_tests Wexla_VST3 Wexla_LV2)
+        WEXLA_ARDOUR_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/ardour-scratch"
+        WEXLA_HOST_TOOL="$<TARGET_FILE:wexla-host>")
+    add_dependencies(wexla_ardour_tests Wexla_VST3 Wexla_LV2 wexla-host)
     # Its ctest tests are the formats' sessions below, not one per case.
     wexla_declare_program(wexla_ardour_tests TEST)
 

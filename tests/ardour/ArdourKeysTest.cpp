@@ -14,6 +14,7 @@
 #include "ClickOnsets.h"
 #include "engine/KeyChart.h"
 #include "engine/KeyStrokes.h"
+#include "engine/Presets.h"
 #include "engine/Rhythms.h"
 
 namespace
@@ -73,12 +74,13 @@ struct KeysRound
     juce::StringArray steps;
     juce::AudioBuffer<float> exported;
     juce::AudioBuffer<float> exportedAgain; // when asked for
+    juce::String createOutput;              // what the session's script printed
 };
 
 // A session of the notes with Keys on Scrape, the room off (so that every stroke starts after quiet)
 // and the parameters given (Lua table entries), exported once or twice.
 KeysRound playInArdour (const juce::String& format, const juce::String& name, const std::vector<KeyNote>& keyNotes,
-                        const juce::String& moreParameters = {}, bool exportTwice = false)
+                        const juce::String& moreParameters = {}, bool exportTwice = false, const juce::String& preset = {})
 {
     KeysRound round;
     const auto folder = juce::File (WEXLA_ARDOUR_SCRATCH).getChildFile (name + "-" + format);
@@ -102,6 +104,7 @@ KeysRound playInArdour (const juce::String& format, const juce::String& name, co
              << "    bpm = " << bpm << ",\n"
              << "    seconds = " << sessionQuarters * 60.0 / bpm << ",\n"
              << "    parameters = { [\"Keys\"] = 1, [\"Room Level\"] = 0, " << moreParameters << " },\n"
+             << (preset.isEmpty() ? juce::String() : "    preset = " + luaString (preset) + ",\n")
              << "    notes = {\n";
     for (const auto& n : keyNotes)
         settings << "        { key = " << n.key << ", start = " << n.start << ", length = " << n.length << ", velocity = " << n.velocity << " },\n";
@@ -111,7 +114,7 @@ KeysRound playInArdour (const juce::String& format, const juce::String& name, co
 
     const auto wav = folder.getChildFile ("export.wav");
     if (steps.failure.isEmpty())
-        steps.step ("new session", sessionFolder, [&]
+        round.createOutput = steps.step ("new session", sessionFolder, [&]
         { return ardour.lua (scripts.getChildFile ("create_keys_session.lua"), { settingsFile.getFullPathName() }, ArdourSteps::stepSeconds); });
     if (steps.failure.isEmpty())
         steps.step ("export", folder.getChildFile ("no-such-folder"), [&]
@@ -244,6 +247,93 @@ TEST_P (WexlaKeysInArdour, ASwungHumanizedRhythmExportsTheSameTwiceWithItsStroke
         swungAndLate += i % 2 == 1 && expected[i] - grid > 0.025;
     }
     EXPECT_GE (swungAndLate, 14);
+}
+
+// The same notes rendered by the host tool with a preset chosen, at the session's tempo and rate.
+juce::AudioBuffer<float> renderWithTheHostTool (const juce::String& format, const std::vector<KeyNote>& keyNotes,
+                                                const juce::String& preset, const juce::File& folder)
+{
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent ((int) std::llround (60.0e6 / bpm)), 0.0);
+    for (const auto& n : keyNotes)
+    {
+        track.addEvent (juce::MidiMessage::noteOn (1, n.key, (juce::uint8) n.velocity), n.start * 960.0);
+        track.addEvent (juce::MidiMessage::noteOff (1, n.key), (n.start + n.length) * 960.0);
+    }
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (960);
+    file.addTrack (track);
+    const auto midi = folder.getChildFile ("notes.mid");
+    midi.deleteFile();
+    {
+        juce::FileOutputStream out (midi);
+        file.writeTo (out);
+    }
+
+    const auto bundles = juce::File (WEXLA_BUNDLE_DIR);
+    const auto bundle = format == "VST3" ? bundles.getChildFile ("VST3/Wexla.vst3") : bundles.getChildFile ("LV2/Wexla.lv2");
+    const auto wav = folder.getChildFile ("host-tool.wav");
+    juce::ChildProcess tool;
+    const juce::StringArray command { WEXLA_HOST_TOOL, "render", bundle.getFullPathName(), "--midi", midi.getFullPathName(),
+                                      "--out", wav.getFullPathName(), "--rate", juce::String ((int) sampleRate), "--bits", "32",
+                                      "--seconds", juce::String (sessionQuarters * 60.0 / bpm), "--tempo", juce::String (bpm),
+                                      "--playing", "--preset", preset, "--quiet" };
+    if (! tool.start (command) || ! tool.waitForProcessToFinish (120000) || tool.getExitCode() != 0)
+        return {};
+    return readWav (wav);
+}
+
+// Ardour lists the LV2's presets by their names; a session that loads one exports what the host tool
+// renders with the same preset: every stroke where the tool's starts (swung and humanized as the
+// preset says), at the same level (the preset's room, compression and output). The two instances draw
+// their clicks' takes each on their own, so the samples themselves differ a little.
+TEST_P (WexlaKeysInArdour, ALoadedPresetExportsWhatTheHostToolRendersWithIt)
+{
+    if (const auto why = ArdourHeadless::whyUnavailable(); why.isNotEmpty())
+        GTEST_SKIP() << why;
+    const juce::String format (GetParam());
+    if (format != "LV2")
+        GTEST_SKIP() << "Ardour lists the LV2's presets; the VST3's program list is read through the framework's VST3 hosting";
+
+    const juce::String preset = "Cumbia Swing";
+    const std::vector<KeyNote> keyNotes { { wexla::KeyChart::rhythmKey (4), 4.0, 8.0, 100 }, { wexla::KeyChart::longGuiroKey, 13.0, 0.5, 90 } };
+    const auto round = playInArdour (format, "preset", keyNotes, {}, false, preset);
+    std::cout << "Ardour preset round for " << format << ": " << round.steps.joinIntoString (", ") << std::endl;
+    ASSERT_TRUE (round.failure.isEmpty()) << round.failure;
+
+    juce::StringArray listed;
+    for (const auto& line : juce::StringArray::fromLines (round.createOutput))
+        if (line.startsWith ("listed|preset|"))
+            listed.add (line.fromFirstOccurrenceOf ("listed|preset|", false, false).trim());
+    juce::StringArray ours;
+    for (int p = 0; p < wexla::Presets::count; ++p)
+        ours.add (wexla::Presets::get (p).name);
+    listed.sort (false);
+    ours.sort (false);
+    EXPECT_EQ (listed, ours);
+    EXPECT_TRUE (round.createOutput.contains ("loaded|preset|" + preset));
+
+    const auto folder = juce::File (WEXLA_ARDOUR_SCRATCH).getChildFile ("preset-" + format);
+    const auto rendered = renderWithTheHostTool (format, keyNotes, preset, folder);
+    ASSERT_GT (rendered.getNumSamples(), 0) << "the host tool did not render";
+
+    const auto exportOnsets = findClickOnsets (round.exported, sampleRate);
+    const auto toolOnsets = findClickOnsets (rendered, sampleRate);
+    ASSERT_GT (toolOnsets.size(), 30u);
+    for (const auto onset : toolOnsets)
+    {
+        auto nearest = 1.0e9;
+        for (const auto heard : exportOnsets)
+            if (std::abs (heard - onset) < std::abs (nearest))
+                nearest = heard - onset;
+        EXPECT_LE (std::abs (nearest), takeSpread) << "the host tool's stroke at " << onset << " s";
+    }
+
+    const auto length = std::min (rendered.getNumSamples(), round.exported.getNumSamples());
+    const auto levelDb = [length] (const juce::AudioBuffer<float>& audio)
+    { return juce::Decibels::gainToDecibels ((audio.getRMSLevel (0, 0, length) + audio.getRMSLevel (1, 0, length)) / 2.0f); };
+    std::cout << "levels: export " << levelDb (round.exported) << " dB, host tool " << levelDb (rendered) << " dB" << std::endl;
+    EXPECT_NEAR (levelDb (round.exported), levelDb (rendered), 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, WexlaKeysInArdour, testing::Values ("VST3", "LV2"),

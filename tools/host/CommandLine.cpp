@@ -110,19 +110,19 @@ std::set<juce::String> allowedOptions (HostCommand::Kind kind)
     {
         case HostCommand::Kind::render:
             return { "--midi", "--gesture", "--out", "--rate", "--block", "--seconds", "--bits",
-                     "--param", "--state-in", "--state-out", "--quiet", "--waveform",
+                     "--param", "--preset", "--state-in", "--state-out", "--quiet", "--waveform",
                      "--tempo", "--tempo-change", "--meter", "--position", "--playing" };
         case HostCommand::Kind::shot:
-            return { "--out", "--wait", "--param", "--state-in", "--zoom", "--host-scale" };
+            return { "--out", "--wait", "--param", "--preset", "--state-in", "--zoom", "--host-scale" };
         case HostCommand::Kind::playWindow:
-            return { "--out", "--rate", "--block", "--bits", "--param", "--state-in", "--state-out", "--zoom", "--host-scale",
+            return { "--out", "--rate", "--block", "--bits", "--param", "--preset", "--state-in", "--state-out", "--zoom", "--host-scale",
                      "--press", "--move", "--release", "--key", "--wait" };
         case HostCommand::Kind::midi:
             return { "--gesture", "--out" };
         case HostCommand::Kind::midnam:
             return { "--out" };
         case HostCommand::Kind::info:
-            return { "--param", "--state-in" };
+            return { "--param", "--preset", "--state-in" };
         case HostCommand::Kind::help:
         case HostCommand::Kind::bench:
             break;
@@ -307,6 +307,12 @@ void applyOption (HostCommand& command, const juce::String& option, const juce::
         if (std::abs (command.song.startPpq) > longestSongQuarters)
             throw UsageError ("--position must lie within " + juce::String (longestSongQuarters) + " quarter notes of 0");
     }
+    else if (option == "--preset")
+    {
+        if (value.trim().isEmpty())
+            throw UsageError ("--preset needs the name of one of the plug-in's presets");
+        command.preset = value.trim();
+    }
     else if (option == "--param")
     {
         const auto separator = value.lastIndexOfChar ('=');
@@ -420,10 +426,10 @@ HostCommand parse (const juce::StringArray& arguments)
 juce::String usage()
 {
     return "usage:\n"
-           "  wexla-host info BUNDLE [--param NAME=VALUE ...] [--state-in FILE]\n"
+           "  wexla-host info BUNDLE [--preset NAME] [--param NAME=VALUE ...] [--state-in FILE]\n"
            "  wexla-host render BUNDLE (--midi FILE.mid | --gesture NAME) --out FILE.wav\n"
            "                    [--rate HZ] [--block SAMPLES] [--seconds S] [--bits 16|24|32]\n"
-           "                    [--param NAME=VALUE ...] [--state-in FILE] [--state-out FILE] [--quiet]\n"
+           "                    [--preset NAME] [--param NAME=VALUE ...] [--state-in FILE] [--state-out FILE] [--quiet]\n"
            "                    [--waveform FILE.png] [--tempo BPM] [--tempo-change SECONDS=BPM ...]\n"
            "                    [--meter BEATS/UNIT] [--position QUARTERS] [--playing]\n"
            "  wexla-host shot BUNDLE --out FILE.png [--wait MS] [--param NAME=VALUE ...] [--state-in FILE]\n"

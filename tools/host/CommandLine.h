@@ -34,6 +34,7 @@ struct HostCommand
     double seconds = 0.0; // 0: until the last event plus a tail
     int bits = 24;
     std::vector<std::pair<juce::String, juce::String>> parameters; // name or ID, plain value
+    juce::String preset; // a program of the plug-in by name, chosen before the parameters are set
     juce::File stateIn;
     juce::File stateOut;
     juce::File waveform; // a picture of the rendered audio, when given

@@ -23,11 +23,33 @@ namespace HostCommands
 {
 namespace
 {
-// The saved state first, then single parameters on top of it.
+// The plug-in's program of that name; a plug-in chooses some of them on the message thread, after
+// the call.
+void choosePreset (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    juce::StringArray names;
+    for (int p = 0; p < instance.getNumPrograms(); ++p)
+    {
+        names.add ("\"" + instance.getProgramName (p) + "\"");
+        if (instance.getProgramName (p) == name)
+        {
+            instance.setCurrentProgram (p);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            return;
+        }
+    }
+
+    throw HostError ("unknown preset \"" + name + "\" (presets: " + names.joinIntoString (", ") + ")");
+}
+
+// The saved state first, then the preset, then single parameters on top of them.
 void applySettings (juce::AudioPluginInstance& instance, const HostCommand& command)
 {
     if (command.stateIn != juce::File())
         PluginState::restore (instance, PluginState::readFile (command.stateIn));
+
+    if (command.preset.isNotEmpty())
+        choosePreset (instance, command.preset);
 
     for (const auto& [key, value] : command.parameters)
         ParameterAccess::setPlainValue (ParameterAccess::require (instance, key), value);
@@ -36,7 +58,7 @@ void applySettings (juce::AudioPluginInstance& instance, const HostCommand& comm
     if (command.window.zoomPercent != 100)
         PluginState::setWindowZoom (instance, (float) command.window.zoom());
 
-    if (command.stateIn != juce::File() || ! command.parameters.empty() || command.window.zoomPercent != 100)
+    if (command.stateIn != juce::File() || command.preset.isNotEmpty() || ! command.parameters.empty() || command.window.zoomPercent != 100)
         OfflineRenderer::passOnParameterChanges (instance, command.sampleRate, command.blockSize);
 }
 

@@ -47,5 +47,16 @@ return function (settings, trackName)
         end
     end
 
+    -- The presets Ardour lists for the plug-in, and the one the settings name loaded.
+    for record in wexla:get_presets (false):iter () do
+        print ("listed|preset|" .. record.label)
+    end
+    if settings.preset then
+        local record = plugin:preset_by_label (settings.preset)
+        assert (record, "Ardour lists no preset " .. settings.preset)
+        assert (plugin:load_preset (record), "Ardour cannot load the preset " .. settings.preset)
+        print ("loaded|preset|" .. settings.preset)
+    end
+
     return track
 end
