@@ -68,6 +68,41 @@ feel() { # NAME SWING HUMANIZE
 feel straight 50 0
 feel swung 66.7 0
 feel humanized 66.7 100
+# Every preset on one take that each can play: the wheel over the ridges with a key held, the same
+# sweep on pitch bend, a swell of aftertouch, breath and expression, then General MIDI guiro notes
+# and a bar of the cumbia's key, at 120 BPM.
+python3 - "$work/presets.mid" <<'PY'
+import struct, sys
+def at(seconds): return int(round(seconds * 1920))  # 960 ticks a quarter note at 120 BPM
+events = [(at(0.0), bytes([0xB0, 1, 1])), (at(0.0), bytes([0xE0, 0, 0]))]
+events += [(at(0.02), bytes([0x90, 84, 100]))]
+for i in range(24):
+    t = 0.05 + 0.04 * i
+    events += [(at(t), bytes([0xB0, 1, 1 + 5 * i])), (at(t), bytes([0xE0, 0, 5 * i])),
+               (at(t), bytes([0xD0, 30 + 4 * i])), (at(t), bytes([0xB0, 2, 30 + 4 * i])), (at(t), bytes([0xB0, 11, 30 + 4 * i]))]
+events += [(at(1.1), bytes([0x80, 84, 0]))]
+events += [(at(1.5), bytes([0x90, 73, 100])), (at(1.6), bytes([0x80, 73, 0])),
+           (at(1.75), bytes([0x90, 74, 90])), (at(1.85), bytes([0x80, 74, 0])),
+           (at(2.0), bytes([0x90, 43, 100])), (at(3.99), bytes([0x80, 43, 0]))]
+events.sort(key=lambda e: e[0])
+track, now = b"", 0
+for time, message in events:
+    delta, now = time - now, time
+    vlq = [delta & 0x7F]
+    while delta > 0x7F:
+        delta >>= 7
+        vlq.insert(0, (delta & 0x7F) | 0x80)
+    track += bytes(vlq) + message
+track += b"\x00\xFF\x2F\x00"
+with open(sys.argv[1], "wb") as f:
+    f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 960))
+    f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
+PY
+while IFS= read -r preset; do
+    name=preset-$(echo "$preset" | tr 'A-Z ' 'a-z-')
+    render "$name" --midi "$work/presets.mid" --seconds 4.5 --bits 16 --preset "$preset" --tempo 120 --meter 4/4 --playing
+    cp "$work/$name.wav" "$name.wav"
+done < <("$host" info "$vst3" | sed -n 's/^programs: *[0-9]*: //p' | grep -o '"[^"]*"' | tr -d '"')
 sonogram() { # WAV PNG TITLE [SECONDS]: the left channel's spectrogram, 0 to 22 kHz
     sox "$1" -n remix 1 trim 0 "${4:-0.9}" spectrogram -x 600 -y 257 -z 80 -t "$3" -o "$2"
 }
