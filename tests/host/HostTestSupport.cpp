@@ -13,8 +13,10 @@ LoadedPlugin load (const Bundle& bundle, double sampleRate, int blockSize)
 juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
 {
     juce::Array<juce::AudioProcessorParameter*> result;
+    // The VST3 wrapper adds its program list's change parameter, "Program", after the bypass.
     for (auto* parameter : instance.getParameters())
-        if (parameter != instance.getBypassParameter() && ! ParameterAccess::isMidiControllerProxy (*parameter))
+        if (parameter != instance.getBypassParameter() && ! ParameterAccess::isMidiControllerProxy (*parameter)
+            && ! (instance.getPluginDescription().pluginFormatName == "VST3" && ParameterAccess::nameOf (*parameter) == "Program"))
             result.add (parameter);
 
     return result;

@@ -26,7 +26,7 @@ inline void PrintTo (const Bundle& bundle, std::ostream* os)
 // A fresh instance; a bundle that does not load fails the calling test through the exception.
 LoadedPlugin load (const Bundle& bundle, double sampleRate = 44100.0, int blockSize = 512);
 
-// The plug-in's own parameters, without the format's bypass and controller proxies.
+// The plug-in's own parameters, without the format's bypass, program change and controller proxies.
 juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance);
 
 struct ToolRun

@@ -18,9 +18,11 @@ struct ExpectedParameter
     float defaultValue;
     float maximum; // plain; for a choice, the index of its last value
     std::vector<juce::String> choices;
+    float minimum = 0.0f;
 };
 
-// In the order the plug-in lists them.
+// In the order the plug-in lists them (an LV2 host lists them by their IDs' text: "param10" after
+// "param1").
 const ExpectedParameter expectedParameters[] {
     { "Compression", 0.25f, 1.0f, {} },
     { "Room Level", 0.5f, 1.0f, {} },
@@ -30,6 +32,9 @@ const ExpectedParameter expectedParameters[] {
     { "Position", 0.0f, 1.0f, { "Mod Wheel", "Pitch Bend" } },
     { "Pressure", 0.0f, 4.0f, { "Speed", "Velocity", "Aftertouch", "Breath", "Expression" } },
     { "Keys", 0.0f, 1.0f, { "Click", "Scrape" } },
+    { "Swing", 50.0f, 75.0f, {}, 50.0f },
+    { "Humanize", 0.0f, 100.0f, {} },
+    { "Swing Grid", 0.0f, 1.0f, { "Sixteenths", "Eighths" } },
 };
 
 class PluginBoundary : public testing::TestWithParam<Bundle>
@@ -85,14 +90,16 @@ TEST_P (PluginBoundary, ListsItsParametersWithTheirDefaultsAndChoices)
     juce::StringArray ids;
     for (int i = 0; i < parameters.size(); ++i)
     {
-        SCOPED_TRACE (expectedParameters[i].name);
         const auto& parameter = *parameters[i];
-        EXPECT_EQ (ParameterAccess::nameOf (parameter), expectedParameters[i].name);
-        EXPECT_FLOAT_EQ (ParameterAccess::defaultPlainValue (parameter), expectedParameters[i].defaultValue);
-        EXPECT_FLOAT_EQ (ParameterAccess::currentPlainValue (parameter), expectedParameters[i].defaultValue);
-        EXPECT_FLOAT_EQ (ParameterAccess::plainValue (parameter, 0.0f), 0.0f);
-        EXPECT_FLOAT_EQ (ParameterAccess::plainValue (parameter, 1.0f), expectedParameters[i].maximum);
-        const auto& choices = expectedParameters[i].choices;
+        const auto plugInIndex = ParameterAccess::idOf (parameter).fromLastOccurrenceOf ("param", false, false).getIntValue();
+        const auto& expected = expectedParameters[std::string (GetParam().format) == "LV2" ? plugInIndex : i];
+        SCOPED_TRACE (expected.name);
+        EXPECT_EQ (ParameterAccess::nameOf (parameter), expected.name);
+        EXPECT_FLOAT_EQ (ParameterAccess::defaultPlainValue (parameter), expected.defaultValue);
+        EXPECT_FLOAT_EQ (ParameterAccess::currentPlainValue (parameter), expected.defaultValue);
+        EXPECT_FLOAT_EQ (ParameterAccess::plainValue (parameter, 0.0f), expected.minimum);
+        EXPECT_FLOAT_EQ (ParameterAccess::plainValue (parameter, 1.0f), expected.maximum);
+        const auto& choices = expected.choices;
         EXPECT_EQ (ParameterAccess::choiceNames (parameter), juce::StringArray (choices.data(), (int) choices.size()));
         ids.add (ParameterAccess::idOf (parameter));
     }
@@ -111,29 +118,32 @@ TEST (Vst3Boundary, ShowsTheCategoryInstrumentSynth)
     EXPECT_EQ (HostTestSupport::load (HostTestSupport::vst3Bundle).description.category, "Instrument|Synth");
 }
 
-// The VST3 IDs are the wrapper's hashes of the plug-in's IDs "0" to "7". Saved projects refer to
+// The VST3 IDs are the wrapper's hashes of the plug-in's IDs "0" to "10". Saved projects refer to
 // them, so they must never change; the wrapper's bypass follows the plug-in's own parameters.
-TEST (Vst3Boundary, KeepsTheParameterIdsHostsStoreAndEndsWithBypass)
+TEST (Vst3Boundary, KeepsTheParameterIdsHostsStoreThenBypassAndProgram)
 {
     const auto plugin = HostTestSupport::load (HostTestSupport::vst3Bundle);
     const auto parameters = plugin.instance->getParameters();
-    ASSERT_GE (parameters.size(), 9);
+    ASSERT_GE (parameters.size(), 13);
 
     const std::pair<const char*, const char*> expected[] {
         { "Compression", "48" }, { "Room Level", "49" }, { "Output Level", "50" }, { "Hold Note", "51" },
-        { "Stick", "52" }, { "Position", "53" }, { "Pressure", "54" }, { "Keys", "55" }
+        { "Stick", "52" }, { "Position", "53" }, { "Pressure", "54" }, { "Keys", "55" },
+        { "Swing", "56" }, { "Humanize", "57" }, { "Swing Grid", "1567" }
     };
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 11; ++i)
     {
         EXPECT_EQ (ParameterAccess::nameOf (*parameters[i]), expected[i].first);
         EXPECT_EQ (ParameterAccess::idOf (*parameters[i]), expected[i].second);
         EXPECT_EQ (ParameterAccess::find (*plugin.instance, juce::String (i)), parameters[i]) << "plug-in ID " << i;
     }
 
-    EXPECT_EQ (parameters[8], plugin.instance->getBypassParameter());
-    EXPECT_EQ (ParameterAccess::nameOf (*parameters[8]), "Bypass");
+    // The wrapper's bypass, then its program list's change parameter.
+    EXPECT_EQ (parameters[11], plugin.instance->getBypassParameter());
+    EXPECT_EQ (ParameterAccess::nameOf (*parameters[11]), "Bypass");
+    EXPECT_EQ (ParameterAccess::nameOf (*parameters[12]), "Program");
 
-    for (int i = 9; i < parameters.size(); ++i)
+    for (int i = 13; i < parameters.size(); ++i)
         ASSERT_TRUE (ParameterAccess::isMidiControllerProxy (*parameters[i])) << ParameterAccess::nameOf (*parameters[i]);
 }
 } // namespace

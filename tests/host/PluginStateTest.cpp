@@ -25,6 +25,9 @@ const std::pair<const char*, float> savedValues[] {
     { "Position", 1.0f }, // Pitch Bend
     { "Pressure", 3.0f }, // Breath
     { "Keys", 1.0f },     // Scrape
+    { "Swing", 62.5f },
+    { "Humanize", 40.0f },
+    { "Swing Grid", 1.0f }, // Eighths
 };
 
 void setSavedValues (juce::AudioPluginInstance& instance)
@@ -200,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P (States, WindowZoomRefused,
                                                               text (("<https://wexla.org/plugins/wexla#StateString> \"" + blobWithoutZoom().toBase64Encoding() + "\" .").toRawUTF8()) }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-// The plug-in's own part of the VST3 state is its 72-byte blob; the wrapper appends a trailer.
+// The plug-in's own part of the VST3 state is its 88-byte blob; the wrapper appends a trailer.
 TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
 {
     auto plugin = HostTestSupport::load (HostTestSupport::vst3Bundle);
@@ -208,7 +211,7 @@ TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
 
     const auto component = PluginState::vst3ComponentState (PluginState::save (*plugin.instance));
     ASSERT_TRUE (component.has_value());
-    ASSERT_GE (component->getSize(), 72u);
+    ASSERT_GE (component->getSize(), 88u);
 
     const auto* bytes = static_cast<const unsigned char*> (component->getData());
     EXPECT_EQ (std::memcmp (bytes, "WEXLA", 5), 0);
@@ -217,12 +220,14 @@ TEST (Vst3State, BeginsWithTheWexlaBlobHoldingTheValues)
         EXPECT_EQ (bytes[i], ' ') << "header byte " << i;
     EXPECT_EQ (bytes[31], 0);
 
-    const unsigned char version[] { 0x03, 0x00, 0x01, 0x00 };
+    const unsigned char version[] { 0x05, 0x00, 0x01, 0x00 };
     EXPECT_EQ (std::memcmp (bytes + 32, version, 4), 0);
 
+    // The first eight values, the zoom, the values from Swing on, the preset.
     for (size_t i = 0; i < std::size (savedValues); ++i)
-        EXPECT_FLOAT_EQ (readFloat (*component, 36 + 4 * i), savedValues[i].second) << savedValues[i].first;
+        EXPECT_FLOAT_EQ (readFloat (*component, (i < 8 ? 36 : 40) + 4 * i), savedValues[i].second) << savedValues[i].first;
     EXPECT_EQ (readFloat (*component, 68), 1.0f) << "the window's zoom, never chosen";
+    EXPECT_EQ (readFloat (*component, 84), 0.0f) << "the first preset, never changed";
 }
 
 TEST (StateFiles, MissingOrEmptyFilesAreErrors)
