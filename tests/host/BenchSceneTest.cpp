@@ -44,7 +44,7 @@ TEST_P (SceneInBlocks, PlaysTheSameEventsAsInOneBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, SceneInBlocks,
-                          testing::Combine (testing::Values (BenchScene::idle, BenchScene::scrape, BenchScene::full),
+                          testing::Combine (testing::ValuesIn (BenchScenes::allScenes),
                                             testing::Values (1, 7, 32, 1000, 2048)));
 
 TEST (BenchScenes, IdleIsSilenceAndScrapeHoldsANoteWhileTheWheelSwingsEvery2048Samples)
@@ -81,6 +81,33 @@ TEST (BenchScenes, FullAddsAShortNoteEvery64Samples)
     EXPECT_EQ (noteOffs, timeline / 64);
     EXPECT_EQ (BenchScenes::fromName ("full"), BenchScene::full);
     EXPECT_EQ (BenchScenes::fromName ("loud"), std::nullopt);
+}
+
+// The drum scenes: 120 BPM sixteenths on channel 10 at 48 kHz (6000 samples apart), each note a
+// thirty-second long; the hits strike four drums at once, the guiro part plays 74 on the beat and 73 on
+// its "+" and "a".
+TEST (BenchScenes, HitsAndTheGuiroPartPlaySixteenthsAt120Bpm)
+{
+    const auto twoBeats = playScene (BenchScene::hits, 48000, 512);
+    ASSERT_EQ (twoBeats.size(), 8u * 4u * 2u);
+    for (const auto& [sample, bytes] : twoBeats)
+    {
+        EXPECT_EQ (bytes[0] & 0x0F, 9) << "channel 10";
+        EXPECT_EQ (sample % 3000, 0);
+        EXPECT_EQ ((sample % 6000 == 0), (bytes[0] & 0xF0) == 0x90);
+    }
+
+    std::vector<std::pair<juce::int64, int>> noteOns;
+    for (const auto& [sample, bytes] : playScene (BenchScene::guiro, 24000, 100))
+        if ((bytes[0] & 0xF0) == 0x90)
+            noteOns.emplace_back (sample, bytes[1]);
+    EXPECT_EQ (noteOns, (std::vector<std::pair<juce::int64, int>> { { 0, 74 }, { 12000, 73 }, { 18000, 73 } }));
+
+    // At 96 kHz the same part, twice as many samples apart.
+    juce::MidiBuffer midi;
+    BenchScenes::addEvents (BenchScene::guiro, 20000, 8000, midi, 96000.0);
+    ASSERT_EQ (midi.getNumEvents(), 1);
+    EXPECT_EQ ((*midi.begin()).samplePosition, 4000);
 }
 
 TEST (BenchStatistics, PercentileIsTheNearestRank)

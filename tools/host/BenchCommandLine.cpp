@@ -30,7 +30,7 @@ BenchScene parseScene (const juce::String& text)
     if (const auto scene = BenchScenes::fromName (text))
         return *scene;
 
-    throw UsageError ("unknown scene \"" + text + "\" (scenes: idle, scrape, full)");
+    throw UsageError ("unknown scene \"" + text + "\" (scenes: idle, scrape, full, hits, guiro)");
 }
 
 // LABEL=BUNDLE names the rows; a plain bundle is named after its file, numbered when repeated.

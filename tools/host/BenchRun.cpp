@@ -33,9 +33,10 @@ double cpuMicroseconds (clockid_t clock)
 class ScenePlayer
 {
 public:
-    ScenePlayer (juce::AudioPluginInstance& plugin, BenchScene sceneToPlay, int blockSize)
+    ScenePlayer (juce::AudioPluginInstance& plugin, BenchScene sceneToPlay, int blockSize, double rate)
         : instance (plugin),
           scene (sceneToPlay),
+          sampleRate (rate),
           buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), 2), blockSize)
     {
         midi.ensureSize (4096);
@@ -46,7 +47,7 @@ public:
     {
         buffer.clear();
         midi.clear();
-        BenchScenes::addEvents (scene, position, buffer.getNumSamples(), midi);
+        BenchScenes::addEvents (scene, position, buffer.getNumSamples(), midi, sampleRate);
     }
 
     void process()
@@ -66,6 +67,7 @@ public:
 private:
     juce::AudioPluginInstance& instance;
     const BenchScene scene;
+    const double sampleRate;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
     juce::int64 position = 0;
@@ -110,7 +112,7 @@ void play (juce::AudioPluginInstance& instance, BenchRun& run, double seconds, c
     using Clock = std::chrono::steady_clock;
 
     OfflineRenderer::prepare (instance, run.sampleRate, run.blockSize, false);
-    ScenePlayer player (instance, run.scene, run.blockSize);
+    ScenePlayer player (instance, run.scene, run.blockSize, run.sampleRate);
 
     const auto warmUpBlocks = blocksFor (warmUpSeconds, run.sampleRate, run.blockSize);
     const auto timedBlocks = blocksFor (seconds, run.sampleRate, run.blockSize);

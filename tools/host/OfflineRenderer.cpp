@@ -16,7 +16,9 @@ void prepare (juce::AudioPluginInstance& instance, double sampleRate, int blockS
         layout.outputBuses.getReference (bus) = bus == 0 ? juce::AudioChannelSet::stereo()
                                                          : juce::AudioChannelSet::disabled();
 
-    if (! instance.setBusesLayout (layout))
+    // Some plug-ins name their pair of outputs otherwise (two discrete channels): a main output of
+    // two channels of their own plays as stereo.
+    if (! instance.setBusesLayout (layout) && instance.getBusesLayout().getMainOutputChannels() != 2)
         throw HostError (instance.getName() + " refuses a stereo output");
 
     instance.setNonRealtime (nonRealtime);

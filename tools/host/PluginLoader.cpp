@@ -1,5 +1,6 @@
 #include "PluginLoader.h"
 
+#include <map>
 #include <regex>
 
 #include "HostError.h"
@@ -13,14 +14,26 @@ juce::String readableName (const juce::File& bundle)
 }
 
 // The URIs a bundle's manifest declares as plug-ins, in the order written ("<uri> a lv2:Plugin").
+// The plug-ins a manifest declares, written as full URIs (<http://...>) or with a prefix of the
+// manifest's own (avldrums:BlackPearl), in their order.
 juce::StringArray pluginUrisInManifest (const juce::File& manifest)
 {
     const auto text = manifest.loadFileAsString().toStdString();
-    static const std::regex subject (R"(<([^<>\s]+)>\s+a\s+lv2:Plugin\b)");
+    static const std::regex prefix (R"(@prefix\s+([A-Za-z][\w.-]*)?:\s*<([^<>\s]*)>)");
+    static const std::regex subject (R"((?:<([^<>\s]+)>|\b([A-Za-z][\w.-]*)?:([\w.-]+))\s+a\s+lv2:Plugin\b)");
+
+    std::map<std::string, std::string> prefixes;
+    for (auto it = std::sregex_iterator (text.begin(), text.end(), prefix); it != std::sregex_iterator(); ++it)
+        prefixes[(*it)[1].str()] = (*it)[2].str();
 
     juce::StringArray uris;
     for (auto it = std::sregex_iterator (text.begin(), text.end(), subject); it != std::sregex_iterator(); ++it)
-        uris.addIfNotAlreadyThere (juce::String ((*it)[1].str()));
+    {
+        if ((*it)[1].matched)
+            uris.addIfNotAlreadyThere (juce::String ((*it)[1].str()));
+        else if (const auto found = prefixes.find ((*it)[2].str()); found != prefixes.end())
+            uris.addIfNotAlreadyThere (juce::String (found->second + (*it)[3].str()));
+    }
 
     return uris;
 }
