@@ -47,13 +47,17 @@ WexlaProcessor::WexlaProcessor()
 
 WexlaProcessor::~WexlaProcessor()
 {
-    cancelPendingUpdate();
+    stopTimer();
 }
 
 const juce::String WexlaProcessor::getName() const { return "Wexla"; }
 
 void WexlaProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // Watches for presets chosen from the audio thread, which comes only once the host plays.
+    if (! isTimerRunning())
+        startTimer (30);
+
     instrument.setParameters (currentParameters());
     instrument.prepare ({ sampleRate, samplesPerBlock });
 }
@@ -74,6 +78,7 @@ void WexlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     for (int channel = 2; channel < numChannels; ++channel)
         buffer.clear (channel, 0, numSamples);
 
+    audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     instrument.setParameters (currentParameters());
     if (presetChosen.exchange (false))
         instrument.stopKeyStrokes();
@@ -103,15 +108,20 @@ void WexlaProcessor::setCurrentProgram (int index)
     currentProgram = index;
 
     // A host may choose a program from its audio thread, where the parameters' changes would not
-    // reach it: the values are then set on the message thread, as soon as it runs.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // reach it, and where nothing may lock or allocate (as posting a message would): the values are
+    // set at once, quietly, and the message thread's timer tells the host of them a moment later.
+    // Asking the framework whether this is the message thread takes a lock: the audio thread is
+    // recognised by the processor's own record of it first.
+    const auto onAudioThread = juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed);
+    if (! onAudioThread && juce::MessageManager::existsAndIsCurrentThread())
     {
         applyPreset (index);
     }
     else
     {
+        setParameterValues (Presets::get (index).values, false);
+        presetChosen = true;
         presetToApply = index;
-        triggerAsyncUpdate();
     }
 }
 
@@ -123,7 +133,7 @@ void WexlaProcessor::applyPreset (int index)
     sendChangeMessage();
 }
 
-void WexlaProcessor::handleAsyncUpdate()
+void WexlaProcessor::timerCallback()
 {
     if (const auto index = presetToApply.exchange (-1); index >= 0)
         applyPreset (index);
@@ -137,17 +147,26 @@ const juce::String WexlaProcessor::getProgramName (int index)
 // The factory's programs keep their names.
 void WexlaProcessor::changeProgramName (int, const juce::String&) {}
 
-void WexlaProcessor::setParameterValues (const Parameters::Values& values)
+namespace
+{
+// The host is told the value a choice takes, not one between two choices.
+float valueToSet (const ParameterInfo& info, const Parameters::Values& values)
+{
+    const auto normalised = clampParameterValue (values[(size_t) info.index]);
+    return info.isChoice() ? (float) choiceIndex ((ParameterIndex) info.index, normalised) / (float) (info.numChoices() - 1)
+                           : normalised;
+}
+} // namespace
+
+void WexlaProcessor::setParameterValues (const Parameters::Values& values, bool notifyHost)
 {
     for (const auto& info : kParameterInfo)
     {
-        auto normalised = clampParameterValue (values[(size_t) info.index]);
-
-        // The host is told the value the choice takes, not one between two choices.
-        if (info.isChoice())
-            normalised = (float) choiceIndex ((ParameterIndex) info.index, normalised) / (float) (info.numChoices() - 1);
-
-        getParameters()[info.index]->setValueNotifyingHost (normalised);
+        auto* parameter = getParameters()[info.index];
+        if (notifyHost)
+            parameter->setValueNotifyingHost (valueToSet (info, values));
+        else
+            parameter->setValue (valueToSet (info, values));
     }
 }
 

@@ -12,7 +12,7 @@ namespace wexla
 // programs (Presets) and the saved state, over the instrument that makes the sound.
 class WexlaProcessor : public juce::AudioProcessor,
                              public juce::ChangeBroadcaster,
-                             private juce::AsyncUpdater
+                             private juce::Timer
 {
 public:
     WexlaProcessor();
@@ -62,12 +62,14 @@ public:
 private:
     Parameters currentParameters() const;
 
-    // Sets every parameter to the values, telling the host of each.
-    void setParameterValues (const Parameters::Values& values);
+    // Sets every parameter to the values, telling the host of each unless asked not to (off the
+    // message thread: the plain set allocates and locks nothing).
+    void setParameterValues (const Parameters::Values& values, bool notifyHost = true);
 
     // Sets the preset's values and tells the host; on the message thread.
     void applyPreset (int index);
-    void handleAsyncUpdate() override;
+    // Applies a preset a host chose from another thread.
+    void timerCallback() override;
 
     Instrument instrument;
     std::atomic<int> currentProgram { 0 };
@@ -75,6 +77,7 @@ private:
     // plays on from the last preset.
     std::atomic<bool> presetChosen { false };
     std::atomic<int> presetToApply { -1 };
+    std::atomic<juce::Thread::ThreadID> audioThread { nullptr }; // the thread of the last block
     std::atomic<float> windowZoom { WindowZoom::normal };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WexlaProcessor)

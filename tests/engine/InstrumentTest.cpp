@@ -308,8 +308,8 @@ TEST (InstrumentSleepTest, SleepingThroughSilenceChangesNoSample)
 
 namespace
 {
-// Keys on Scrape under a running, jumping and broken transport, with stroke and rhythm keys and the
-// window's hand, in blocks from 1 sample to more than the longest slice: the audio thread allocates,
+// Keys on Scrape under a running, jumping and broken transport, with stroke and rhythm keys, swing, a
+// human hand and the window's hand, in blocks from 1 sample to more than the longest slice: the audio thread allocates,
 // locks and waits for nothing.
 TEST (InstrumentKeys, StrokesRhythmsAndTheHandAllocateLockAndWaitForNothing)
 {
@@ -344,6 +344,12 @@ TEST (InstrumentKeys, StrokesRhythmsAndTheHandAllocateLockAndWaitForNothing)
             song.ppqPosition = 3.5;
         song.isPlaying = round % 13 != 12;
         song.bpm = round % 17 == 16 ? std::numeric_limits<double>::quiet_NaN() : 140.0;
+
+        // The feel changes from block to block: strokes that wait for their swung or touched start.
+        parameters.swing = round % 4 == 0 ? 0.5f : 0.75f;
+        parameters.swingGrid = round % 5 < 2 ? SwingGrid::eighths : SwingGrid::sixteenths;
+        parameters.humanize = round % 3 == 0 ? 0.0f : 1.0f;
+        instrument->setParameters (parameters);
 
         // And the window's hand, as the message thread would push it between blocks.
         instrument->pushHandGesture ({ round % 3 == 0 ? HandGesture::Kind::press : HandGesture::Kind::move, round * 131 });

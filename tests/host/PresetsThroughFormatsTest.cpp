@@ -49,7 +49,7 @@ juce::AudioBuffer<float> renderWith (const Bundle& bundle, int preset)
     if (preset >= 0)
     {
         plugin.instance->setCurrentProgram (programOf (*plugin.instance, preset));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
     }
     OfflineRenderer::passOnParameterChanges (*plugin.instance, 44100.0, 512);
     RenderSettings settings;
@@ -97,9 +97,9 @@ TEST_P (PresetsInFormats, TheProgramListNamesEveryPresetAndChoosingOneSetsItsVal
         EXPECT_EQ (instance.getCurrentProgram(), p);
         // A preset chosen from a thread other than the message thread is set on the message thread,
         // and the plug-in tells the host of each parameter's change as it plays.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
         OfflineRenderer::passOnParameterChanges (instance, 44100.0, 512);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
         const auto& preset = wexla::Presets::get (presetByName[instance.getProgramName (p)]);
         for (const auto& info : wexla::kParameterInfo)
         {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/KeyChart.h"
+#include "support/AllocationCounter.h"
 #include "engine/Presets.h"
 #include "plugin/StateFormat.h"
 
@@ -46,16 +47,29 @@ TEST_F (PresetChoice, SetsEveryParameterAndTellsTheHost)
     }
 }
 
-// A host that chooses a program from its audio thread: the preset is set on the message thread, where
-// the host hears of every parameter's change.
-TEST_F (PresetChoice, AChoiceFromAnotherThreadIsSetOnTheMessageThread)
+// A host that chooses a program from its audio thread: there the choice allocates, locks and waits
+// for nothing; the preset is set on the message thread, where the host hears of every parameter.
+TEST_F (PresetChoice, AChoiceFromTheAudioThreadIsSetOnTheMessageThread)
 {
+    prepare();
     HostListener host;
     processor->addListener (&host);
-    std::thread audio ([&] { processor->setCurrentProgram (8); });
+    size_t allocations = 1, locks = 1, waits = 1;
+    std::thread audio ([&]
+    {
+        block (64); // the host's audio thread plays before it chooses
+        AllocationCounter::Scope counter;
+        processor->setCurrentProgram (8);
+        allocations = counter.count();
+        locks = counter.locks();
+        waits = counter.waits();
+    });
     audio.join();
+    EXPECT_EQ (allocations + locks + waits, 0u);
     EXPECT_TRUE (host.changes.empty());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    for (int i = 0; i < numParameters; ++i)
+        EXPECT_FLOAT_EQ (processor->getParameterValue (i), Presets::get (8).values[(size_t) i]) << "heard at once, " << i;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     processor->removeListener (&host);
 
     EXPECT_EQ (processor->getCurrentProgram(), 8);
