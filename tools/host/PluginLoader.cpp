@@ -1,9 +1,9 @@
 #include "PluginLoader.h"
 
-#include <map>
 #include <regex>
 
 #include "HostError.h"
+#include "Lv2Manifest.h"
 #include "StandardErrorCapture.h"
 
 namespace
@@ -14,30 +14,6 @@ juce::String readableName (const juce::File& bundle)
 }
 
 // The URIs a bundle's manifest declares as plug-ins, in the order written ("<uri> a lv2:Plugin").
-// The plug-ins a manifest declares, written as full URIs (<http://...>) or with a prefix of the
-// manifest's own (avldrums:BlackPearl), in their order.
-juce::StringArray pluginUrisInManifest (const juce::File& manifest)
-{
-    const auto text = manifest.loadFileAsString().toStdString();
-    static const std::regex prefix (R"(@prefix\s+([A-Za-z][\w.-]*)?:\s*<([^<>\s]*)>)");
-    static const std::regex subject (R"((?:<([^<>\s]+)>|\b([A-Za-z][\w.-]*)?:([\w.-]+))\s+a\s+lv2:Plugin\b)");
-
-    std::map<std::string, std::string> prefixes;
-    for (auto it = std::sregex_iterator (text.begin(), text.end(), prefix); it != std::sregex_iterator(); ++it)
-        prefixes[(*it)[1].str()] = (*it)[2].str();
-
-    juce::StringArray uris;
-    for (auto it = std::sregex_iterator (text.begin(), text.end(), subject); it != std::sregex_iterator(); ++it)
-    {
-        if ((*it)[1].matched)
-            uris.addIfNotAlreadyThere (juce::String ((*it)[1].str()));
-        else if (const auto found = prefixes.find ((*it)[2].str()); found != prefixes.end())
-            uris.addIfNotAlreadyThere (juce::String (found->second + (*it)[3].str()));
-    }
-
-    return uris;
-}
-
 // The framework's LV2 host leaves the version empty; the bundle's data has it as the release revision.
 juce::String lv2ReleaseRevision (const juce::File& bundle)
 {
@@ -105,7 +81,7 @@ juce::PluginDescription PluginLoader::describeLv2 (const juce::File& bundle)
     if (! manifest.existsAsFile())
         throw HostError ("LV2 bundle has no manifest.ttl: " + readableName (bundle));
 
-    const auto uris = pluginUrisInManifest (manifest);
+    const auto uris = Lv2Manifest::pluginUris (manifest.loadFileAsString());
     if (uris.isEmpty())
         throw HostError ("LV2 bundle declares no plug-in: " + readableName (bundle));
 
