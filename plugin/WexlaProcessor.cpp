@@ -54,8 +54,9 @@ const juce::String WexlaProcessor::getName() const { return "Wexla"; }
 
 void WexlaProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    // Watches for presets chosen from the audio thread, which comes only once the host plays.
-    if (! isTimerRunning())
+    // Watches for program changes the VST3 wrapper kept from the host, to tell the host of the
+    // parameters they set. Other formats hear of them as they are set.
+    if (wrapperType == wrapperType_VST3 && ! isTimerRunning())
         startTimer (30);
 
     instrument.setParameters (currentParameters());
@@ -107,22 +108,25 @@ void WexlaProcessor::setCurrentProgram (int index)
 
     currentProgram = index;
 
-    // A host may choose a program from its audio thread, where the parameters' changes would not
-    // reach it, and where nothing may lock or allocate (as posting a message would): the values are
-    // set at once, quietly, and the message thread's timer tells the host of them a moment later.
-    // Asking the framework whether this is the message thread takes a lock: the audio thread is
-    // recognised by the processor's own record of it first.
-    const auto onAudioThread = juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed);
-    if (! onAudioThread && juce::MessageManager::existsAndIsCurrentThread())
-    {
-        applyPreset (index);
-    }
-    else
+    // A VST3 host may choose a program from its audio thread (through the program-change parameter's
+    // changes in a block), where nothing may lock or allocate: there the values are set at once,
+    // quietly, and the message thread's timer tells the host of them a moment later. The audio
+    // thread is recognised by the processor's own record of it, which takes no lock.
+    if (juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed))
     {
         setParameterValues (Presets::get (index).values, false);
         presetChosen = true;
-        presetToApply = index;
+        presetToTell = index;
+        return;
     }
+
+    applyPreset (index);
+
+    // The VST3 wrapper keeps the parameters' changes from the host while it hands a program change
+    // to the plug-in, on whatever thread its host processes (an offline render may use the message
+    // thread): the timer tells the host again.
+    if (wrapperType == wrapperType_VST3)
+        presetToTell = index;
 }
 
 void WexlaProcessor::applyPreset (int index)
@@ -130,12 +134,13 @@ void WexlaProcessor::applyPreset (int index)
     setParameterValues (Presets::get (index).values);
     presetChosen = true;
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
-    sendChangeMessage();
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        sendChangeMessage();
 }
 
 void WexlaProcessor::timerCallback()
 {
-    if (const auto index = presetToApply.exchange (-1); index >= 0)
+    if (const auto index = presetToTell.exchange (-1); index >= 0)
         applyPreset (index);
 }
 

@@ -66,9 +66,9 @@ private:
     // message thread: the plain set allocates and locks nothing).
     void setParameterValues (const Parameters::Values& values, bool notifyHost = true);
 
-    // Sets the preset's values and tells the host; on the message thread.
+    // Sets the preset's values and tells the host (not from the audio thread).
     void applyPreset (int index);
-    // Applies a preset a host chose from another thread.
+    // Tells the host of a preset chosen on the audio thread.
     void timerCallback() override;
 
     Instrument instrument;
@@ -76,8 +76,8 @@ private:
     // Set when a preset is chosen: the next block stops the keys' strokes and rhythms, so that none
     // plays on from the last preset.
     std::atomic<bool> presetChosen { false };
-    std::atomic<int> presetToApply { -1 };
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr }; // the thread of the last block
+    std::atomic<int> presetToTell { -1 };
     std::atomic<float> windowZoom { WindowZoom::normal };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WexlaProcessor)

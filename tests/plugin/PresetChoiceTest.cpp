@@ -47,10 +47,13 @@ TEST_F (PresetChoice, SetsEveryParameterAndTellsTheHost)
     }
 }
 
-// A host that chooses a program from its audio thread: there the choice allocates, locks and waits
-// for nothing; the preset is set on the message thread, where the host hears of every parameter.
+// A VST3 host that chooses a program from its audio thread: there the choice allocates, locks and
+// waits for nothing and is heard at once; the host hears of every parameter from the message thread.
 TEST_F (PresetChoice, AChoiceFromTheAudioThreadIsSetOnTheMessageThread)
 {
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    processor = std::make_unique<WexlaProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     prepare();
     HostListener host;
     processor->addListener (&host);
