@@ -45,20 +45,12 @@ WexlaProcessor::WexlaProcessor()
     }
 }
 
-WexlaProcessor::~WexlaProcessor()
-{
-    stopTimer();
-}
+WexlaProcessor::~WexlaProcessor() = default;
 
 const juce::String WexlaProcessor::getName() const { return "Wexla"; }
 
 void WexlaProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    // Watches for program changes the VST3 wrapper kept from the host, to tell the host of the
-    // parameters they set. Other formats hear of them as they are set.
-    if (wrapperType == wrapperType_VST3 && ! isTimerRunning())
-        startTimer (30);
-
     instrument.setParameters (currentParameters());
     instrument.prepare ({ sampleRate, samplesPerBlock });
 }
@@ -110,23 +102,17 @@ void WexlaProcessor::setCurrentProgram (int index)
 
     // A VST3 host may choose a program from its audio thread (through the program-change parameter's
     // changes in a block), where nothing may lock or allocate: there the values are set at once,
-    // quietly, and the message thread's timer tells the host of them a moment later. The audio
-    // thread is recognised by the processor's own record of it, which takes no lock.
+    // quietly. The audio thread is recognised by the processor's own record of it, which takes no
+    // lock. (The framework's VST3 wrapper keeps a plug-in's parameter changes from the host while it
+    // hands it a program change in a block, so such a host reads the new values from the plug-in.)
     if (juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed))
     {
         setParameterValues (Presets::get (index).values, false);
         presetChosen = true;
-        presetToTell = index;
         return;
     }
 
     applyPreset (index);
-
-    // The VST3 wrapper keeps the parameters' changes from the host while it hands a program change
-    // to the plug-in, on whatever thread its host processes (an offline render may use the message
-    // thread): the timer tells the host again.
-    if (wrapperType == wrapperType_VST3)
-        presetToTell = index;
 }
 
 void WexlaProcessor::applyPreset (int index)
@@ -138,11 +124,6 @@ void WexlaProcessor::applyPreset (int index)
         sendChangeMessage();
 }
 
-void WexlaProcessor::timerCallback()
-{
-    if (const auto index = presetToTell.exchange (-1); index >= 0)
-        applyPreset (index);
-}
 
 const juce::String WexlaProcessor::getProgramName (int index)
 {

@@ -11,8 +11,7 @@ namespace wexla
 // The plug-in instance the host creates: identity, buses, the parameters (kParameterInfo), the
 // programs (Presets) and the saved state, over the instrument that makes the sound.
 class WexlaProcessor : public juce::AudioProcessor,
-                             public juce::ChangeBroadcaster,
-                             private juce::Timer
+                             public juce::ChangeBroadcaster
 {
 public:
     WexlaProcessor();
@@ -68,8 +67,6 @@ private:
 
     // Sets the preset's values and tells the host (not from the audio thread).
     void applyPreset (int index);
-    // Tells the host of a preset chosen on the audio thread.
-    void timerCallback() override;
 
     Instrument instrument;
     std::atomic<int> currentProgram { 0 };
@@ -77,7 +74,6 @@ private:
     // plays on from the last preset.
     std::atomic<bool> presetChosen { false };
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr }; // the thread of the last block
-    std::atomic<int> presetToTell { -1 };
     std::atomic<float> windowZoom { WindowZoom::normal };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WexlaProcessor)

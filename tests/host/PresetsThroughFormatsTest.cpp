@@ -10,6 +10,8 @@
 #include "HostTestSupport.h"
 #include "OfflineRenderer.h"
 #include "ParameterAccess.h"
+#include "PluginState.h"
+#include "plugin/StateFormat.h"
 #include "engine/Presets.h"
 
 using HostTestSupport::Bundle;
@@ -49,7 +51,7 @@ juce::AudioBuffer<float> renderWith (const Bundle& bundle, int preset)
     if (preset >= 0)
     {
         plugin.instance->setCurrentProgram (programOf (*plugin.instance, preset));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     }
     OfflineRenderer::passOnParameterChanges (*plugin.instance, 44100.0, 512);
     RenderSettings settings;
@@ -68,7 +70,7 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
 
 // The host's program list: every preset, by its name, in order; none without a name, none twice.
 // Choosing one (through the VST3's program-change parameter, or the LV2's preset) sets every
-// parameter to the preset's value.
+// parameter to the preset's value, as the plug-in then plays and saves it.
 TEST_P (PresetsInFormats, TheProgramListNamesEveryPresetAndChoosingOneSetsItsValues)
 {
     auto plugin = HostTestSupport::load (GetParam());
@@ -95,17 +97,21 @@ TEST_P (PresetsInFormats, TheProgramListNamesEveryPresetAndChoosingOneSetsItsVal
     {
         instance.setCurrentProgram (p);
         EXPECT_EQ (instance.getCurrentProgram(), p);
-        // A preset chosen from a thread other than the message thread is set on the message thread,
-        // and the plug-in tells the host of each parameter's change as it plays.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+        // The choice reaches the plug-in as the host plays (a VST3 host hands it over in a block).
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         OfflineRenderer::passOnParameterChanges (instance, 44100.0, 512);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        // What the plug-in now plays with, as it saves it for the host.
         const auto& preset = wexla::Presets::get (presetByName[instance.getProgramName (p)]);
+        const auto own = PluginState::ownState (PluginState::save (instance), GetParam().format);
+        ASSERT_TRUE (own.has_value());
+        const auto contents = wexla::StateFormat::read (own->getData(), (int) own->getSize());
+        ASSERT_TRUE (contents.has_value());
         for (const auto& info : wexla::kParameterInfo)
-        {
-            const auto& parameter = ParameterAccess::require (instance, info.name);
-            EXPECT_NEAR (parameter.getValue(), preset.values[(size_t) info.index], 1.0e-4f) << preset.name << ", " << info.name;
-        }
+            EXPECT_NEAR (contents->values[(size_t) info.index], info.plainFromNormalised (preset.values[(size_t) info.index]), 1.0e-3f)
+                << preset.name << ", " << info.name;
+        EXPECT_EQ (contents->preset, presetByName[instance.getProgramName (p)]) << preset.name;
     }
 }
 

@@ -47,13 +47,10 @@ TEST_F (PresetChoice, SetsEveryParameterAndTellsTheHost)
     }
 }
 
-// A VST3 host that chooses a program from its audio thread: there the choice allocates, locks and
-// waits for nothing and is heard at once; the host hears of every parameter from the message thread.
-TEST_F (PresetChoice, AChoiceFromTheAudioThreadIsSetOnTheMessageThread)
+// A host that chooses a program from its audio thread (as a VST3 host may, in a block): there the
+// choice allocates, locks and waits for nothing, and is heard and saved at once.
+TEST_F (PresetChoice, AChoiceFromTheAudioThreadIsHeardAtOnceAndTakesNoLock)
 {
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-    processor = std::make_unique<WexlaProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     prepare();
     HostListener host;
     processor->addListener (&host);
@@ -69,17 +66,20 @@ TEST_F (PresetChoice, AChoiceFromTheAudioThreadIsSetOnTheMessageThread)
     });
     audio.join();
     EXPECT_EQ (allocations + locks + waits, 0u);
-    EXPECT_TRUE (host.changes.empty());
-    for (int i = 0; i < numParameters; ++i)
-        EXPECT_FLOAT_EQ (processor->getParameterValue (i), Presets::get (8).values[(size_t) i]) << "heard at once, " << i;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     processor->removeListener (&host);
-
+    EXPECT_TRUE (host.changes.empty()) << "no listener is called from the audio thread";
     EXPECT_EQ (processor->getCurrentProgram(), 8);
-    EXPECT_EQ (host.changes.size(), (size_t) numParameters);
-    EXPECT_EQ (host.programChanges, 1);
     for (int i = 0; i < numParameters; ++i)
         EXPECT_FLOAT_EQ (processor->getParameterValue (i), Presets::get (8).values[(size_t) i]) << i;
+
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    const auto contents = StateFormat::read (saved.getData(), (int) saved.getSize());
+    ASSERT_TRUE (contents.has_value());
+    EXPECT_EQ (contents->preset, 8);
+    EXPECT_EQ (contents->values[stickParameter], 0.0f);
+    EXPECT_EQ (contents->values[positionSourceParameter], 1.0f); // Pitch Bend
+    EXPECT_EQ (contents->values[holdNoteParameter], 1.0f);
 }
 
 float peakOfBlocks (ProcessorFixture& f, int blocks)

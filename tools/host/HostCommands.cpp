@@ -34,7 +34,7 @@ void choosePreset (juce::AudioPluginInstance& instance, const juce::String& name
         if (instance.getProgramName (p) == name)
         {
             instance.setCurrentProgram (p);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
             return;
         }
     }
