@@ -143,7 +143,7 @@ void KeyStrokes::release (int note, int sample) noexcept
         return;
 
     // Written before the key went up, at the sample the rhythm's grid puts it.
-    const auto writtenBefore = std::ceil ((nextPoint.ppq - slicePpq) * samplesPerQuarter - 1.0e-6) < (double) sample;
+    const auto writtenBefore = sampleOf (nextPoint.ppq) < (double) sample;
     if (writtenBefore && nextRhythmSample > sample)
         rhythmReleased = true;
     else
@@ -162,14 +162,9 @@ void KeyStrokes::pressStrokeKey (int note, const StrokeShape& shape, float press
     HumanTouch touch;
     if (locked)
     {
-        if (feel.swings())
-        {
-            const auto barStart = barAnchor + std::floor ((ppq - barAnchor) / barQuarters) * barQuarters;
-            const auto into = ppq - barStart;
-            const auto swungInto = Swing::warp (into, barQuarters, feel);
-            delayQuarters = swungInto - into;
-            quarters = Swing::warp (into + quarters, barQuarters, feel) - swungInto;
-        }
+        const auto swung = Swing::place (ppq - barStartOf (ppq), quarters, barQuarters, feel);
+        delayQuarters = swung.delay;
+        quarters = swung.length;
         touch = HumanTouch::of (HumanTouch::keyAt (ppq, note), feel.humanize);
     }
     else
@@ -228,15 +223,8 @@ void KeyStrokes::startRhythmStroke (double stickRidges) noexcept
 KeyStrokes::GridPoint KeyStrokes::placeOf (double at, int stroke, double barStart) const noexcept
 {
     const auto lengthQuarters = (double) Rhythms::get (rhythm).strokes[(size_t) stroke].lengthTicks / Rhythm::ticksPerQuarter;
-    GridPoint point { at, stroke, at, lengthQuarters, {} };
-
-    if (feel.swings())
-    {
-        const auto into = at - barStart;
-        const auto swungInto = Swing::warp (into, barQuarters, feel);
-        point.playPpq = barStart + swungInto;
-        point.lengthQuarters = Swing::warp (into + lengthQuarters, barQuarters, feel) - swungInto;
-    }
+    const auto swung = Swing::place (at - barStart, lengthQuarters, barQuarters, feel);
+    GridPoint point { at, stroke, at + swung.delay, swung.length, {} };
 
     if (feel.humanize > 0.0)
     {
@@ -264,7 +252,7 @@ KeyStrokes::GridPoint KeyStrokes::firstGridPointFrom (double ppq) const noexcept
     // bar shorter than the pattern cuts it.
     const auto& pattern = Rhythms::get (rhythm);
     const auto patternQuarters = pattern.lengthQuarters();
-    auto barStart = barAnchor + std::floor ((searchFrom - barAnchor) / barQuarters) * barQuarters;
+    auto barStart = barStartOf (searchFrom);
 
     for (int bars = 0; bars < 4; ++bars, barStart += barQuarters)
     {
@@ -296,7 +284,7 @@ KeyStrokes::GridPoint KeyStrokes::firstGridPointFrom (double ppq) const noexcept
 void KeyStrokes::scheduleFrom (double ppq) noexcept
 {
     nextPoint = firstGridPointFrom (ppq);
-    const auto offset = std::ceil ((nextPoint.playPpq - slicePpq) * samplesPerQuarter - 1.0e-6);
+    const auto offset = sampleOf (nextPoint.playPpq);
     nextRhythmSample = offset < (double) sliceSamples ? std::max ((int) offset, 0) : INT_MAX;
 }
 } // namespace wexla

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "KeyChart.h"
 #include "PlayerHand.h"
 #include "Rhythms.h"
@@ -149,5 +151,9 @@ private:
     GridPoint placeOf (double at, int stroke, double barStart) const noexcept;
     void scheduleFrom (double ppq) noexcept;
     double ppqAt (int sample) const noexcept { return slicePpq + sample / samplesPerQuarter; }
+    // The first sample of the slice at or after ppq (below 0 before the slice).
+    double sampleOf (double ppq) const noexcept { return std::ceil ((ppq - slicePpq) * samplesPerQuarter - 1.0e-6); }
+    // Where the song's bar that holds ppq starts.
+    double barStartOf (double ppq) const noexcept { return barAnchor + std::floor ((ppq - barAnchor) / barQuarters) * barQuarters; }
 };
 } // namespace wexla

@@ -51,6 +51,23 @@ inline double warp (double into, double barQuarters, const StrokeFeel& feel) noe
     const auto swung = u < 0.5 ? u * 2.0 * swing : swing + (u - 0.5) * 2.0 * (1.0 - swing);
     return pairStart + swung * pair;
 }
+// A stroke written `into` quarter notes after its bar's start and lasting `length` quarter notes,
+// swung: how much later it starts, and how long it lasts once its start and end are both warped.
+// Without swing, no delay and the very length given.
+struct Swung
+{
+    double delay;
+    double length;
+};
+
+inline Swung place (double into, double length, double barQuarters, const StrokeFeel& feel) noexcept
+{
+    if (! feel.swings())
+        return { 0.0, length };
+
+    const auto swungInto = warp (into, barQuarters, feel);
+    return { swungInto - into, warp (into + length, barQuarters, feel) - swungInto };
+}
 } // namespace Swing
 
 // A human hand's touch on one stroke: a little early or late, a little harder or softer, a little

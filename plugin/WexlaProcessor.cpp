@@ -105,20 +105,12 @@ void WexlaProcessor::setCurrentProgram (int index)
     // quietly. The audio thread is recognised by the processor's own record of it, which takes no
     // lock. (The framework's VST3 wrapper keeps a plug-in's parameter changes from the host while it
     // hands it a program change in a block, so such a host reads the new values from the plug-in.)
-    if (juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed))
-    {
-        setParameterValues (Presets::get (index).values, false);
-        presetChosen = true;
-        return;
-    }
-
-    applyPreset (index);
-}
-
-void WexlaProcessor::applyPreset (int index)
-{
-    setParameterValues (Presets::get (index).values);
+    const auto onAudioThread = juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed);
+    setParameterValues (Presets::get (index).values, ! onAudioThread);
     presetChosen = true;
+    if (onAudioThread)
+        return;
+
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
     if (juce::MessageManager::existsAndIsCurrentThread())
         sendChangeMessage();

@@ -61,12 +61,9 @@ public:
 private:
     Parameters currentParameters() const;
 
-    // Sets every parameter to the values, telling the host of each unless asked not to (off the
-    // message thread: the plain set allocates and locks nothing).
+    // Sets every parameter to the values, telling the host of each unless asked not to (on the
+    // audio thread: the plain set allocates and locks nothing).
     void setParameterValues (const Parameters::Values& values, bool notifyHost = true);
-
-    // Sets the preset's values and tells the host (not from the audio thread).
-    void applyPreset (int index);
 
     Instrument instrument;
     std::atomic<int> currentProgram { 0 };

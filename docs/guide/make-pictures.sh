@@ -8,28 +8,17 @@ host="$build/wexla-host"
 vst3="$build/Wexla_artefacts/Release/VST3/Wexla.vst3"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export PYTHONDONTWRITEBYTECODE=1 # midi_take.py is imported from here, and leaves no cache behind
 export HOME="$work" # an installed Wexla in ~/.lv2 or ~/.vst3 must not stand in for the built one
 
 # A short take: a note, then the wheel stepping across six ridges, one step every 0.12 s.
 python3 - "$work/ridges.mid" <<'PY'
-import struct, sys
-ticks = 960  # per quarter note; 120 bpm, so 1920 ticks a second
-def at(seconds): return int(round(seconds * 1920))
+import sys
+from midi_take import at, write
 events = [(at(0.0), bytes([0xB0, 1, 1])), (at(0.05), bytes([0x90, 60, 100]))]
 events += [(at(0.15 + 0.12 * i), bytes([0xB0, 1, 2 + 4 * i])) for i in range(6)]
 events += [(at(1.2), bytes([0x80, 60, 0]))]
-track, now = b"", 0
-for time, message in events:
-    delta, now = time - now, time
-    vlq = [delta & 0x7F]
-    while delta > 0x7F:
-        delta >>= 7
-        vlq.insert(0, (delta & 0x7F) | 0x80)
-    track += bytes(vlq) + message
-track += b"\x00\xFF\x2F\x00"
-with open(sys.argv[1], "wb") as f:
-    f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, ticks))
-    f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
+write(sys.argv[1], events)
 PY
 
 render() { # NAME ARGS...
@@ -72,8 +61,8 @@ feel humanized 66.7 100
 # sweep on pitch bend, a swell of aftertouch, breath and expression, then General MIDI guiro notes
 # and a bar of the cumbia's key, at 120 BPM.
 python3 - "$work/presets.mid" <<'PY'
-import struct, sys
-def at(seconds): return int(round(seconds * 1920))  # 960 ticks a quarter note at 120 BPM
+import sys
+from midi_take import at, write
 events = [(at(0.0), bytes([0xB0, 1, 1])), (at(0.0), bytes([0xE0, 0, 0]))]
 events += [(at(0.02), bytes([0x90, 84, 100]))]
 for i in range(24):
@@ -84,19 +73,7 @@ events += [(at(1.1), bytes([0x80, 84, 0]))]
 events += [(at(1.5), bytes([0x90, 73, 100])), (at(1.6), bytes([0x80, 73, 0])),
            (at(1.75), bytes([0x90, 74, 90])), (at(1.85), bytes([0x80, 74, 0])),
            (at(2.0), bytes([0x90, 43, 100])), (at(3.99), bytes([0x80, 43, 0]))]
-events.sort(key=lambda e: e[0])
-track, now = b"", 0
-for time, message in events:
-    delta, now = time - now, time
-    vlq = [delta & 0x7F]
-    while delta > 0x7F:
-        delta >>= 7
-        vlq.insert(0, (delta & 0x7F) | 0x80)
-    track += bytes(vlq) + message
-track += b"\x00\xFF\x2F\x00"
-with open(sys.argv[1], "wb") as f:
-    f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 960))
-    f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
+write(sys.argv[1], events)
 PY
 while IFS= read -r preset; do
     name=preset-$(echo "$preset" | tr 'A-Z ' 'a-z-')

@@ -1,9 +1,6 @@
 #include "Bench.h"
 
 #include <unistd.h>
-#if ! JUCE_WINDOWS
- #include <dlfcn.h>
-#endif
 
 #include "BenchPlot.h"
 #include "BenchReport.h"
@@ -15,27 +12,11 @@ namespace Bench
 {
 namespace
 {
-// Some plug-ins hand work to the host's worker thread as an instance starts (loading a kit): when
-// that instance is gone before the work is done, unloading their code would pull it from under the
-// worker. The bench keeps the code of every LV2 bundle it measures loaded until it ends.
-void keepLv2CodeLoaded (const juce::File& bundle)
-{
-   #if ! JUCE_WINDOWS
-    if (! bundle.hasFileExtension ("lv2"))
-        return;
-    for (const auto& entry : juce::RangedDirectoryIterator (bundle, false, "*.so", juce::File::findFiles))
-        dlopen (entry.getFile().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NODELETE);
-   #endif
-}
-
 std::vector<BenchedBundle> describeAll (PluginLoader& loader, const BenchOptions& options)
 {
     std::vector<BenchedBundle> bundles;
     for (const auto& bundle : options.bundles)
-    {
-        keepLv2CodeLoaded (bundle.file);
         bundles.push_back ({ bundle, loader.describe (bundle.file), {} });
-    }
     return bundles;
 }
 
