@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -52,4 +53,41 @@ void BM_Compressor (benchmark::State& state)
 }
 
 BENCHMARK (BM_Compressor)->ArgName ("amplitude_percent")->Arg (10)->Arg (100)->Arg (4480);
+
+// As the instrument calls it: process() on blocks of range(0) samples at a steady amount, fed
+// clicks (a noise burst decaying over 10 ms every 6000 samples) at a third of full scale.
+void BM_CompressorBlocks (benchmark::State& state)
+{
+    const auto block = (int) state.range (0);
+    constexpr int period = 6000;
+
+    std::vector<float> input ((size_t) period);
+    juce::Random random (1);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = 0.33f * std::exp (-(float) i / 480.0f) * (2.0f * random.nextFloat() - 1.0f);
+
+    Compressor processor;
+    processor.prepare ({ 48000.0, block });
+    processor.setCompression (0.25f);
+
+    std::vector<float> left ((size_t) block), right ((size_t) block);
+    juce::ScopedNoDenormals noDenormals;
+    size_t position = 0;
+
+    for (auto _ : state)
+    {
+        for (int i = 0; i < block; ++i, position = (position + 1) % input.size())
+            left[(size_t) i] = right[(size_t) i] = input[position];
+
+        processor.process (left.data(), right.data(), block);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::ClobberMemory();
+    }
+
+    const auto samples = (double) state.iterations() * block;
+    state.SetItemsProcessed ((int64_t) samples);
+    state.counters["per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK (BM_CompressorBlocks)->ArgName ("block")->Arg (32)->Arg (64)->Arg (256);
 } // namespace

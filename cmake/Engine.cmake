@@ -41,3 +41,8 @@ set_target_properties(wexla_engine PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE
     VISIBILITY_INLINES_HIDDEN TRUE
     CXX_VISIBILITY_PRESET hidden)
+
+# The compressor's block loops take square roots of values that are never negative; with errno out
+# of the way the compiler turns them into vector instructions (the results are the same).
+set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/effects/BandCompressor.cpp"
+    TARGET_DIRECTORY wexla_engine PROPERTIES COMPILE_OPTIONS -fno-math-errno)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "EffectLimits.h"
+#include "VectorMaths.h"
 
 namespace wexla
 {
@@ -24,16 +25,33 @@ namespace
         return (float) (1.0 - std::exp (-1.0 / ((double) time * (double) rate)));
     }
 
-    // 10^(db/20) and 20·log10|x| through the natural exponential and logarithm, which the maths library
-    // computes faster than the base-10 forms; the results agree to float rounding.
+    // 10^(db/20) and 20·log10|x| through the natural exponential and logarithm. Every sample's level
+    // and gain go through VectorMaths, whether a block is computed four samples at a time or one.
     float amplitudeFromDb (float db) noexcept
     {
-        return std::exp (db * 0.11512925464970229f);
+        return VectorMaths::naturalExp (db * 0.11512925464970229f);
     }
 
     float dbFromMagnitude (float magnitude) noexcept
     {
-        return std::log (magnitude) * 8.685889638065036f;
+        return VectorMaths::naturalLog (magnitude) * 8.685889638065036f;
+    }
+
+    // The curve of GainComputer::gainChange for four levels at once.
+    VectorMaths::Floats gainChangeOf (const GainComputer& computer, VectorMaths::Floats levelDb) noexcept
+    {
+        using VectorMaths::splat;
+
+        const auto slope = 1.0f / computer.ratio - 1.0f;
+        const auto halfKnee = 0.5f * computer.kneeWidth;
+        const auto overKnee = levelDb - computer.threshold + halfKnee;
+
+        // With no knee every level is below or above it, and the knee's lanes are never chosen.
+        const auto inKnee = slope * overKnee * overKnee / (2.0f * computer.kneeWidth);
+        const auto aboveKnee = slope * (levelDb - computer.threshold);
+
+        const auto curve = levelDb >= computer.threshold + halfKnee ? aboveKnee : inKnee;
+        return computer.threshold - halfKnee > levelDb ? splat (0.0f) : curve;
     }
 
     // The limiter's threshold less half its knee: below this amplitude its curve gives exactly 0 dB, so
@@ -148,4 +166,152 @@ void BandCompressor::process (float& left, float& right) noexcept
     left = limit (limiter, l);
     right = limit (limiter, r);
 }
+
+void BandCompressor::processBlock (float* left, float* right, int numSamples) noexcept
+{
+    BandCompressor* const stage[] { this };
+    processSideBySide<1> (stage, &left, &right, numSamples);
+}
+
+template <int N>
+void BandCompressor::processSideBySide (BandCompressor* const* stages, float* const* lefts, float* const* rights,
+                                        int numSamples) noexcept
+{
+    using namespace VectorMaths;
+
+    for (int k = 0; k < N; ++k)
+        if (! stages[k]->configured)
+        {
+            if constexpr (N > 1)
+                for (int j = 0; j < N; ++j)
+                    stages[j]->processBlock (lefts[j], rights[j], numSamples);
+            return;
+        }
+
+    constexpr int chunk = 64;
+    alignas (16) float side[N][chunk], smoothed[N][chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto n = std::min (chunk, numSamples - start);
+        const auto lanes = (n + width - 1) / width * width;
+
+        for (int k = 0; k < N; ++k)
+        {
+            auto* const l = lefts[k] + start;
+            auto* const r = rights[k] + start;
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] = safeSample (l[i]);
+                r[i] = safeSample (r[i]);
+                side[k][i] = (float) (((double) std::abs (l[i]) + (double) std::abs (r[i])) / 2.0);
+            }
+        }
+
+        // The recursions of the stages run in one loop, so that their chains of dependent operations
+        // overlap; their state is held in locals, which the compiler keeps in registers.
+        {
+            float x1s[N], x2s[N], y1s[N], y2s[N];
+            for (int k = 0; k < N; ++k)
+            {
+                x1s[k] = stages[k]->x1;
+                x2s[k] = stages[k]->x2;
+                y1s[k] = stages[k]->y1;
+                y2s[k] = stages[k]->y2;
+            }
+
+            for (int i = 0; i < n; ++i)
+                for (int k = 0; k < N; ++k)
+                {
+                    const auto& s = *stages[k];
+                    const auto detector = side[k][i];
+                    const auto y = s.b0 * detector + s.b1 * x1s[k] + s.b2 * x2s[k] - s.a1 * y1s[k] - s.a2 * y2s[k];
+                    x2s[k] = x1s[k];
+                    x1s[k] = detector;
+                    y2s[k] = y1s[k];
+                    y1s[k] = y;
+                    side[k][i] = y;
+                }
+
+            for (int k = 0; k < N; ++k)
+            {
+                stages[k]->x1 = x1s[k];
+                stages[k]->x2 = x2s[k];
+                stages[k]->y1 = y1s[k];
+                stages[k]->y2 = y2s[k];
+            }
+        }
+
+        // The squared gain reduction; quiet and zero levels give exactly 0, as in process().
+        for (int k = 0; k < N; ++k)
+        {
+            const auto& s = *stages[k];
+            for (int i = n; i < lanes; ++i)
+                side[k][i] = 0.0f;
+
+            for (int i = 0; i < lanes; i += width)
+            {
+                const auto y = load (side[k] + i);
+                const Floats magnitude = y < 0.0f ? -y : y;
+                const auto reduction = gainChangeOf (s.computer, naturalLog (magnitude) * 8.685889638065036f);
+                const auto quiet = (magnitude < s.quietMagnitude) | (y == 0.0f);
+                store (side[k] + i, quiet ? splat (0.0f) : reduction * reduction);
+            }
+        }
+
+        {
+            float levels[N], attacks[N], releases[N];
+            for (int k = 0; k < N; ++k)
+            {
+                levels[k] = stages[k]->envelope;
+                attacks[k] = stages[k]->attackCoefficient;
+                releases[k] = stages[k]->releaseCoefficient;
+            }
+
+            for (int i = 0; i < n; ++i)
+                for (int k = 0; k < N; ++k)
+                {
+                    const auto squared = side[k][i];
+                    const auto coefficient = squared > levels[k] ? attacks[k] : releases[k];
+                    levels[k] += coefficient * (squared - levels[k]);
+                    smoothed[k][i] = levels[k];
+                }
+
+            for (int k = 0; k < N; ++k)
+                stages[k]->envelope = levels[k];
+        }
+
+        for (int k = 0; k < N; ++k)
+        {
+            const auto& s = *stages[k];
+            auto* const gains = smoothed[k];
+            for (int i = n; i < lanes; ++i)
+                gains[i] = 0.0f;
+
+            for (int i = 0; i < lanes; i += width)
+                store (gains + i, naturalExp ((s.makeUpGain - squareRoot (load (gains + i))) * 0.11512925464970229f));
+
+            auto* const l = lefts[k] + start;
+            auto* const r = rights[k] + start;
+            int loud = 0;
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] *= gains[i];
+                r[i] *= gains[i];
+                loud |= (std::abs (l[i]) >= limiterKneeStart) | (std::abs (r[i]) >= limiterKneeStart);
+            }
+
+            // Samples near full scale are rare: the limiter takes them one by one.
+            if (loud != 0)
+                for (int i = 0; i < n; ++i)
+                {
+                    l[i] = limit (s.limiter, l[i]);
+                    r[i] = limit (s.limiter, r[i]);
+                }
+        }
+    }
+}
+
+template void BandCompressor::processSideBySide<1> (BandCompressor* const*, float* const*, float* const*, int) noexcept;
+template void BandCompressor::processSideBySide<3> (BandCompressor* const*, float* const*, float* const*, int) noexcept;
 } // namespace wexla

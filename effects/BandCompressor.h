@@ -54,6 +54,17 @@ struct BandCompressor
     // Compresses one stereo sample pair in place; leaves it alone until the stage is configured.
     void process (float& left, float& right) noexcept;
 
+    // What process() does to every sample of a block, in place, with the settings standing still. The
+    // recursions (side-chain filter, envelope) run sample by sample; the curve and the gains, which
+    // depend on nothing before them, run over the block in vector instructions. The same output as
+    // sample by sample within the rounding of the logarithm and exponential (VectorMaths.h).
+    void processBlock (float* left, float* right, int numSamples) noexcept;
+
+    // processBlock for N stages, each on its own pair of channels, run side by side (for N of 1 and 3).
+    template <int N>
+    static void processSideBySide (BandCompressor* const* stages, float* const* lefts, float* const* rights,
+                                   int numSamples) noexcept;
+
 private:
     void computeFilter() noexcept;
     void computeEnvelope() noexcept;

@@ -126,6 +126,57 @@ void Compressor::processSample (float& left, float& right) noexcept
     right = sumR * postMaster;
 }
 
+void Compressor::processSteadyRun (float* left, float* right, int numSamples) noexcept
+{
+    constexpr int chunk = 64;
+    float bands[6][chunk];
+    auto* const lowL = bands[0];
+    auto* const lowR = bands[1];
+    auto* const midL = bands[2];
+    auto* const midR = bands[3];
+    auto* const highL = bands[4];
+    auto* const highR = bands[5];
+
+    const auto amount = compression.getCurrentValue();
+    updateBandSettings (amount);
+    const auto preMaster = 1.0f + amount;
+    const auto postMaster = 1.0f - 0.5f * amount;
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto n = std::min (chunk, numSamples - start);
+        auto* const l = left + start;
+        auto* const r = right + start;
+
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = safeSample (l[i]);
+            r[i] = safeSample (r[i]);
+        }
+
+        Crossover::splitStereo (crossovers[0], crossovers[1], l, r, n, drive, { lowL, lowR, midL, midR, highL, highR });
+
+        BandCompressor* const bandStages[] { &stages[lowStage], &stages[midStage], &stages[highStage] };
+        float* const bandLefts[] { lowL, midL, highL };
+        float* const bandRights[] { lowR, midR, highR };
+        BandCompressor::processSideBySide<3> (bandStages, bandLefts, bandRights, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = (float) ((double) lowL[i] + midWeight * midL[i] + highWeight * highL[i]) * preMaster;
+            r[i] = (float) ((double) lowR[i] + midWeight * midR[i] + highWeight * highR[i]) * preMaster;
+        }
+
+        stages[masterStage].processBlock (l, r, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] *= postMaster;
+            r[i] *= postMaster;
+        }
+    }
+}
+
 void Compressor::process (float* left, float* right, int numSamples) noexcept
 {
     // Only +0.0 counts as silence: it is what an empty mix holds, and the only input proven to repeat.
@@ -171,6 +222,14 @@ void Compressor::process (float* left, float* right, int numSamples) noexcept
         }
 
         resting = false;
+
+        // With the amount standing still, everything up to the last sample runs as one stretch.
+        if (! compression.isRamping() && i < numSamples - 1)
+        {
+            processSteadyRun (left + i, right + i, numSamples - 1 - i);
+            i = numSamples - 2;
+            continue;
+        }
 
         // Whether the stages have settled is asked once a block, on its last sample.
         if (still && restAllowed && i == numSamples - 1)

@@ -76,6 +76,10 @@ private:
 
     State captureState() const noexcept;
 
+    // processSample for each sample of a stretch over which the amount does not ramp, stage by stage
+    // over the stretch rather than sample by sample.
+    void processSteadyRun (float* left, float* right, int numSamples) noexcept;
+
     float sampleRate = 44100.0f;
     Crossover crossovers[2];
     LinearRamp compression;

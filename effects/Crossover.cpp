@@ -21,6 +21,65 @@ void Crossover::setSampleRate (double rate) noexcept
     clear();
 }
 
+void Crossover::splitStereo (Crossover& left, Crossover& right, const float* inLeft, const float* inRight,
+                             int numSamples, double gain, const StereoBands& out) noexcept
+{
+    using Doubles = double __attribute__ ((vector_size (16)));
+
+    Doubles a[4], b[4], history[3];
+    for (int k = 0; k < 4; ++k)
+    {
+        a[k] = Doubles { left.lpA[k], right.lpA[k] };
+        b[k] = Doubles { left.lpB[k], right.lpB[k] };
+    }
+    for (int k = 0; k < 3; ++k)
+        history[k] = Doubles { left.history[k], right.history[k] };
+
+    const Doubles cA { left.cA, right.cA }, cB { left.cB, right.cB };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const Doubles x { (double) inLeft[i], (double) inRight[i] };
+
+        a[0] += (x - a[0]) * cA + antiDenormal;
+        b[0] += (x - b[0]) * cB + antiDenormal;
+
+        for (int k = 1; k < 4; ++k)
+        {
+            a[k] += (a[k - 1] - a[k]) * cA;
+            b[k] += (b[k - 1] - b[k]) * cB;
+        }
+
+        const auto low = a[3] * gain;
+        const auto mid = (b[3] - a[3]) * gain;
+        const auto high = (history[2] - b[3]) * gain;
+
+        history[2] = history[1];
+        history[1] = history[0];
+        history[0] = x;
+
+        out.lowLeft[i] = (float) low[0];
+        out.lowRight[i] = (float) low[1];
+        out.midLeft[i] = (float) mid[0];
+        out.midRight[i] = (float) mid[1];
+        out.highLeft[i] = (float) high[0];
+        out.highRight[i] = (float) high[1];
+    }
+
+    for (int k = 0; k < 4; ++k)
+    {
+        left.lpA[k] = a[k][0];
+        right.lpA[k] = a[k][1];
+        left.lpB[k] = b[k][0];
+        right.lpB[k] = b[k][1];
+    }
+    for (int k = 0; k < 3; ++k)
+    {
+        left.history[k] = history[k][0];
+        right.history[k] = history[k][1];
+    }
+}
+
 void Crossover::clear() noexcept
 {
     for (int k = 0; k < 4; ++k)

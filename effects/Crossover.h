@@ -24,11 +24,21 @@ struct Crossover
     void setSampleRate (double rate) noexcept;
     void clear() noexcept;
 
+    // Keeps the cascades off denormal values when the input falls silent.
+    static constexpr double antiDenormal = 2.3283064370807974e-10;
+
+    // The bands of a stereo block at once, each scaled by gain and rounded to float: split() for both
+    // channels, the two in the lanes of vector instructions (the same arithmetic, lane by lane).
+    struct StereoBands
+    {
+        float *lowLeft, *lowRight, *midLeft, *midRight, *highLeft, *highRight;
+    };
+
+    static void splitStereo (Crossover& left, Crossover& right, const float* inLeft, const float* inRight, int numSamples,
+                             double gain, const StereoBands& out) noexcept;
+
     Bands split (double x) noexcept
     {
-        // Keeps the cascades off denormal values when the input falls silent.
-        constexpr double antiDenormal = 2.3283064370807974e-10;
-
         lpA[0] += (x - lpA[0]) * cA + antiDenormal;
         lpB[0] += (x - lpB[0]) * cB + antiDenormal;
 

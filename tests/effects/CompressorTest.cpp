@@ -310,3 +310,57 @@ TEST (CompressorTest, RestingOnSilenceGivesExactlyWhatComputingEverySampleGives)
     EXPECT_FALSE (resting.isResting());
     EXPECT_GT (samplesResting, blockSize * 10000);
 }
+
+// Blocks are compressed stage by stage over the block, four samples at a time where nothing depends on
+// the sample before; ramps of the amount sample by sample. Both give what processSample gives, to the
+// bit, whatever the block size, the amount and its changes, up to the limiters' levels.
+TEST (CompressorTest, BlocksGiveExactlyWhatSamplesGive)
+{
+    juce::ScopedNoDenormals noDenormals;
+    juce::Random random (3);
+
+    // Clicks: noise bursts decaying over 3 ms, at random levels up to loud enough for the limiters.
+    std::vector<float> input (48000);
+    float level = 0.0f;
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        if (i % 1500 == 0)
+            level = 1.5f * random.nextFloat();
+        input[i] = level * std::exp (-(float) (i % 1500) / 150.0f) * (2.0f * random.nextFloat() - 1.0f);
+    }
+
+    struct Case
+    {
+        float firstAmount, laterAmount;
+        int blockSize;
+    };
+
+    for (const auto& c : { Case { 0.25f, 0.25f, 64 }, Case { 0.0f, 1.0f, 7 }, Case { 1.0f, 0.4f, 1000 }, Case { 0.6f, 0.6f, 12000 } })
+    {
+        Compressor blocks, samples;
+        blocks.prepare ({ 96000.0f, c.blockSize });
+        samples.prepare ({ 96000.0f, c.blockSize });
+
+        std::vector<float> l ((size_t) c.blockSize), r ((size_t) c.blockSize);
+        for (size_t start = 0; start + l.size() <= input.size(); start += l.size())
+        {
+            const auto amount = start < input.size() / 2 ? c.firstAmount : c.laterAmount;
+            blocks.setCompression (amount);
+            samples.setCompression (amount);
+
+            for (size_t i = 0; i < l.size(); ++i)
+            {
+                l[i] = input[start + i];
+                r[i] = -0.7f * input[(start + i + 5) % input.size()];
+            }
+
+            auto expectedL = l, expectedR = r;
+            for (size_t i = 0; i < l.size(); ++i)
+                samples.processSample (expectedL[i], expectedR[i]);
+            blocks.process (l.data(), r.data(), c.blockSize);
+
+            ASSERT_EQ (l, expectedL) << "blocks of " << c.blockSize << " from sample " << start;
+            ASSERT_EQ (r, expectedR) << "blocks of " << c.blockSize << " from sample " << start;
+        }
+    }
+}
