@@ -189,7 +189,8 @@ void BandCompressor::processSideBySide (BandCompressor* const* stages, float* co
         }
 
     constexpr int chunk = 64;
-    alignas (16) float side[N][chunk], smoothed[N][chunk];
+    constexpr auto numStages = (size_t) N;
+    alignas (16) float side[numStages][chunk], smoothed[numStages][chunk];
 
     for (int start = 0; start < numSamples; start += chunk)
     {
@@ -211,7 +212,7 @@ void BandCompressor::processSideBySide (BandCompressor* const* stages, float* co
         // The recursions of the stages run in one loop, so that their chains of dependent operations
         // overlap; their state is held in locals, which the compiler keeps in registers.
         {
-            float x1s[N], x2s[N], y1s[N], y2s[N];
+            float x1s[numStages], x2s[numStages], y1s[numStages], y2s[numStages];
             for (int k = 0; k < N; ++k)
             {
                 x1s[k] = stages[k]->x1;
@@ -249,6 +250,17 @@ void BandCompressor::processSideBySide (BandCompressor* const* stages, float* co
             for (int i = n; i < lanes; ++i)
                 side[k][i] = 0.0f;
 
+            // Quiet stretches (most of them, between clicks) need no logarithm at all.
+            int anyAboveQuiet = 0;
+            for (int i = 0; i < n; ++i)
+                anyAboveQuiet |= std::abs (side[k][i]) >= s.quietMagnitude;
+
+            if (anyAboveQuiet == 0)
+            {
+                std::fill_n (side[k], lanes, 0.0f);
+                continue;
+            }
+
             for (int i = 0; i < lanes; i += width)
             {
                 const auto y = load (side[k] + i);
@@ -260,7 +272,7 @@ void BandCompressor::processSideBySide (BandCompressor* const* stages, float* co
         }
 
         {
-            float levels[N], attacks[N], releases[N];
+            float levels[numStages], attacks[numStages], releases[numStages];
             for (int k = 0; k < N; ++k)
             {
                 levels[k] = stages[k]->envelope;

@@ -89,6 +89,7 @@ void PartitionedConvolver::prepare (std::shared_ptr<const ConvolutionKernel> new
             {
                 state.inputSpectra[channel] = AlignedFloats ((size_t) (level.numPartitions * level.spectrumStride));
                 state.products[channel] = AlignedFloats ((size_t) level.spectrumStride);
+                state.silentSpectra[channel].assign ((size_t) level.numPartitions, 1);
             }
             levelStates.push_back (std::move (state));
             largestTransform = std::max (largestTransform, (size_t) (2 * level.partitionSize));
@@ -113,6 +114,8 @@ void PartitionedConvolver::reset() noexcept
         {
             state.inputSpectra[channel].clear();
             state.products[channel].clear();
+            std::fill (state.silentSpectra[channel].begin(), state.silentSpectra[channel].end(), (uint8_t) 1);
+            state.silentProducts[channel] = true;
         }
 
     for (int channel = 0; channel < 2; ++channel)
@@ -226,8 +229,9 @@ void PartitionedConvolver::runStep (const ConvolutionLevel& level, LevelState& s
     const auto stride = level.spectrumStride;
     const auto ringSize = (int64_t) kernel->ringSize;
     const auto block = blockEnd / size;
-    const auto slot = [&] (int64_t b) { return positiveModulo (b, level.numPartitions) * stride; };
+    const auto slotOf = [&] (int64_t b) { return positiveModulo (b, level.numPartitions); };
     auto* spectra = state.inputSpectra[step.channel].data();
+    auto& silentSpectra = state.silentSpectra[step.channel];
 
     if (step.kind == ConvolutionStep::forward)
     {
@@ -237,8 +241,16 @@ void PartitionedConvolver::runStep (const ConvolutionLevel& level, LevelState& s
         const auto first = std::min<int64_t> (2 * size, ringSize - start);
         std::memcpy (scratch.data(), ring + start, (size_t) first * sizeof (float));
         std::memcpy (scratch.data() + first, ring, (size_t) (2 * size - first) * sizeof (float));
-        auto* spectrum = spectra + slot (block);
-        level.fft->forward (scratch.data(), spectrum, spectrum + level.imagOffset, transformWork.data());
+
+        const auto slot = slotOf (block);
+        const auto silent = sleepAllowed && isSilent (scratch.data(), 2 * size);
+        silentSpectra[(size_t) slot] = silent ? 1 : 0;
+
+        if (! silent)
+        {
+            auto* spectrum = spectra + slot * stride;
+            level.fft->forward (scratch.data(), spectrum, spectrum + level.imagOffset, transformWork.data());
+        }
     }
     else if (step.kind == ConvolutionStep::multiply)
     {
@@ -247,14 +259,36 @@ void PartitionedConvolver::runStep (const ConvolutionLevel& level, LevelState& s
         const auto count = step.endBin - step.firstBin;
         bool first = true;
 
+        // A block's bins are worked on from the first up.
+        if (step.firstBin == 0)
+            state.silentProducts[step.channel] = true;
+
         for (const auto j : level.activePartitions)
         {
-            const auto* x = spectra + slot (block - j) + step.firstBin;
+            const auto slot = slotOf (block - j);
+            if (silentSpectra[(size_t) slot] != 0)
+                continue;
+
+            const auto* x = spectra + slot * stride + step.firstBin;
             const auto* h = response + (int64_t) j * stride + step.firstBin;
             multiplyAdd (sum + step.firstBin, sum + level.imagOffset + step.firstBin, x, x + level.imagOffset, h,
                          h + level.imagOffset, count, first);
             first = false;
         }
+
+        if (first)
+        {
+            std::fill (sum + step.firstBin, sum + step.endBin, 0.0f);
+            std::fill (sum + level.imagOffset + step.firstBin, sum + level.imagOffset + step.endBin, 0.0f);
+        }
+        else
+        {
+            state.silentProducts[step.channel] = false;
+        }
+    }
+    else if (state.silentProducts[step.channel])
+    {
+        // The transform of zeros is zeros, and adding them changes nothing.
     }
     else
     {
@@ -275,8 +309,11 @@ void PartitionedConvolver::sleep() noexcept
     // Everything else already holds zeros; the products of a block half worked on hold what the
     // inverse transform left, which would be zero had the work gone on.
     for (auto& state : levelStates)
-        for (auto& products : state.products)
-            products.clear();
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            state.products[channel].clear();
+            state.silentProducts[channel] = true;
+        }
 
     sleeping = true;
 }

@@ -34,8 +34,8 @@ public:
             time += numSamples;
     }
 
-    // Sleeping on silence is on by default; off, the convolver works through silence as through sound
-    // (for comparing the two).
+    // Sleeping on silence, and skipping the transforms and products of silent input, are on by
+    // default; off, the convolver works through silence as through sound (for comparing the two).
     void setSleepAllowed (bool allowed) noexcept { sleepAllowed = allowed; }
 
 private:
@@ -43,6 +43,12 @@ private:
     {
         AlignedFloats inputSpectra[2]; // one per partition, in a ring
         AlignedFloats products[2];     // the multiply-add's sum, bin by bin, split like the spectra
+
+        // Spectra of input that was all zeros are not computed, stored or multiplied: their products
+        // would add nothing. One flag per spectrum of the ring; then whether the sum of the block
+        // under way has had anything added yet.
+        std::vector<uint8_t> silentSpectra[2];
+        bool silentProducts[2] { true, true };
     };
 
     void processChunk (float* const* channels, int numSamples) noexcept;
