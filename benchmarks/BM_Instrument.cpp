@@ -14,11 +14,12 @@ using namespace wexla;
 
 namespace
 {
-enum Scene { idle, scrape, full };
+enum Scene { idle, scrape, full, hits };
 
 constexpr double rate = 48000.0;
 
 // A note held and the wheel swinging end to end every 2048 samples; full adds a short note every 64.
+// hits: the bench's drum scene, four notes on channel 10 on every sixteenth at 120 BPM.
 void addSceneMidi (Scene scene, juce::MidiBuffer& midi, int64_t start, int numSamples)
 {
     for (int i = 0; i < numSamples; ++i)
@@ -26,6 +27,16 @@ void addSceneMidi (Scene scene, juce::MidiBuffer& midi, int64_t start, int numSa
         const auto t = start + i;
         if (scene == idle)
             return;
+        if (scene == hits)
+        {
+            if (t % 6000 == 0)
+                for (const auto note : { 36, 38, 42, 46 })
+                    midi.addEvent (juce::MidiMessage::noteOn (10, note, (juce::uint8) 100), i);
+            if (t % 6000 == 3000)
+                for (const auto note : { 36, 38, 42, 46 })
+                    midi.addEvent (juce::MidiMessage::noteOff (10, note), i);
+            continue;
+        }
         if (t == 0)
             midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), i);
         if (t % 2048 == 0)
@@ -85,7 +96,7 @@ void BM_Instrument (benchmark::State& state)
 
 BENCHMARK (BM_Instrument)
     ->ArgNames ({ "scene", "block" })
-    ->ArgsProduct ({ { idle, scrape, full }, { 32, 64, 1024 } })
+    ->ArgsProduct ({ { idle, scrape, full, hits }, { 32, 64, 1024 } })
     ->MinTime (1.0)
     ->Unit (benchmark::kMicrosecond);
 } // namespace

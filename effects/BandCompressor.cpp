@@ -146,7 +146,8 @@ void BandCompressor::process (float& left, float& right) noexcept
 
     const auto detector = (float) (((double) std::abs (l) + (double) std::abs (r)) / 2.0);
 
-    const auto y = b0 * detector + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    // The last output's term last: the sum up to it does not wait for the previous sample.
+    const auto y = b0 * detector + b1 * x1 + b2 * x2 - a2 * y2 - a1 * y1;
     x2 = x1;
     x1 = detector;
     y2 = y1;
@@ -205,8 +206,10 @@ void BandCompressor::processSideBySide (BandCompressor* const* stages, float* co
             {
                 l[i] = safeSample (l[i]);
                 r[i] = safeSample (r[i]);
-                side[k][i] = (float) (((double) std::abs (l[i]) + (double) std::abs (r[i])) / 2.0);
             }
+
+            for (int i = 0; i < n; ++i)
+                side[k][i] = (float) (((double) std::abs (l[i]) + (double) std::abs (r[i])) / 2.0);
         }
 
         // The recursions of the stages run in one loop, so that their chains of dependent operations
@@ -226,7 +229,7 @@ void BandCompressor::processSideBySide (BandCompressor* const* stages, float* co
                 {
                     const auto& s = *stages[k];
                     const auto detector = side[k][i];
-                    const auto y = s.b0 * detector + s.b1 * x1s[k] + s.b2 * x2s[k] - s.a1 * y1s[k] - s.a2 * y2s[k];
+                    const auto y = s.b0 * detector + s.b1 * x1s[k] + s.b2 * x2s[k] - s.a2 * y2s[k] - s.a1 * y1s[k];
                     x2s[k] = x1s[k];
                     x1s[k] = detector;
                     y2s[k] = y1s[k];

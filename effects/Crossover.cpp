@@ -18,6 +18,8 @@ void Crossover::setSampleRate (double rate) noexcept
     const auto wholeRate = std::trunc (rate);
     cA = cascadeCoefficient (lowFrequency, wholeRate);
     cB = cascadeCoefficient (highFrequency, wholeRate);
+    keepA = 1.0 - cA;
+    keepB = 1.0 - cB;
     clear();
 }
 
@@ -36,18 +38,19 @@ void Crossover::splitStereo (Crossover& left, Crossover& right, const float* inL
         history[k] = Doubles { left.history[k], right.history[k] };
 
     const Doubles cA { left.cA, right.cA }, cB { left.cB, right.cB };
+    const Doubles keepA { left.keepA, right.keepA }, keepB { left.keepB, right.keepB };
 
     for (int i = 0; i < numSamples; ++i)
     {
         const Doubles x { (double) inLeft[i], (double) inRight[i] };
 
-        a[0] += (x - a[0]) * cA + antiDenormal;
-        b[0] += (x - b[0]) * cB + antiDenormal;
+        a[0] = a[0] * keepA + (x * cA + antiDenormal);
+        b[0] = b[0] * keepB + (x * cB + antiDenormal);
 
         for (int k = 1; k < 4; ++k)
         {
-            a[k] += (a[k - 1] - a[k]) * cA;
-            b[k] += (b[k - 1] - b[k]) * cB;
+            a[k] = a[k] * keepA + a[k - 1] * cA;
+            b[k] = b[k] * keepB + b[k - 1] * cB;
         }
 
         const auto low = a[3] * gain;

@@ -16,6 +16,7 @@ struct Crossover
     };
 
     double cA = 0.0, cB = 0.0;
+    double keepA = 1.0, keepB = 1.0; // 1 − cA, 1 − cB
     double lpA[4] {};
     double lpB[4] {};
     double history[3] {}; // x[n-1], x[n-2], x[n-3]
@@ -39,13 +40,14 @@ struct Crossover
 
     Bands split (double x) noexcept
     {
-        lpA[0] += (x - lpA[0]) * cA + antiDenormal;
-        lpB[0] += (x - lpB[0]) * cB + antiDenormal;
+        // Each stage as y·(1 − c) + x·c: its own last value takes one product and one sum to the next.
+        lpA[0] = lpA[0] * keepA + (x * cA + antiDenormal);
+        lpB[0] = lpB[0] * keepB + (x * cB + antiDenormal);
 
         for (int k = 1; k < 4; ++k)
         {
-            lpA[k] += (lpA[k - 1] - lpA[k]) * cA;
-            lpB[k] += (lpB[k - 1] - lpB[k]) * cB;
+            lpA[k] = lpA[k] * keepA + lpA[k - 1] * cA;
+            lpB[k] = lpB[k] * keepB + lpB[k - 1] * cB;
         }
 
         const Bands bands { lpA[3], lpB[3] - lpA[3], history[2] - lpB[3] };

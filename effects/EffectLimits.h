@@ -11,16 +11,12 @@ namespace wexla
 
 constexpr float maxEffectInput = 1.0e5f; // 100 dB above full scale
 
-// NaN becomes silence, everything else is clamped to ±maxEffectInput.
+// NaN becomes silence, everything else is clamped to ±maxEffectInput. Written without branches, so
+// that loops over blocks calling it compile to vector instructions.
 inline float safeSample (float x) noexcept
 {
-    if (x >= -maxEffectInput && x <= maxEffectInput)
-        return x;
-
-    if (x > maxEffectInput)
-        return maxEffectInput;
-
-    return x < -maxEffectInput ? -maxEffectInput : 0.0f;
+    const auto clamped = std::min (std::max (x, -maxEffectInput), maxEffectInput); // NaN stays NaN
+    return x == x ? clamped : 0.0f;
 }
 
 // Every recording is made at 44.1 kHz, so a rate that makes no sense falls back to it. The upper

@@ -16,6 +16,35 @@ bool isSilent (const float* samples, int numSamples) noexcept
     return true;
 }
 
+// True when every sample is +0, tested 64 at a time in a loop the compiler vectorises (the transforms
+// ask it of long stretches). −0 counts as sound: skipping it would change nothing either, but it is rare.
+bool holdsOnlyZeros (const float* samples, int numSamples) noexcept
+{
+    constexpr int run = 64;
+    int i = 0;
+
+    for (; i + run <= numSamples; i += run)
+    {
+        uint32_t bits[run], any = 0;
+        std::memcpy (bits, samples + i, sizeof (bits));
+        for (auto b : bits)
+            any |= b;
+
+        if (any != 0)
+            return false;
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, samples + i, sizeof (bits));
+        if (bits != 0)
+            return false;
+    }
+
+    return true;
+}
+
 int64_t positiveModulo (int64_t a, int64_t n) noexcept
 {
     const auto r = a % n;
@@ -243,7 +272,7 @@ void PartitionedConvolver::runStep (const ConvolutionLevel& level, LevelState& s
         std::memcpy (scratch.data() + first, ring, (size_t) (2 * size - first) * sizeof (float));
 
         const auto slot = slotOf (block);
-        const auto silent = sleepAllowed && isSilent (scratch.data(), 2 * size);
+        const auto silent = sleepAllowed && holdsOnlyZeros (scratch.data(), 2 * size);
         silentSpectra[(size_t) slot] = silent ? 1 : 0;
 
         if (! silent)
