@@ -6,6 +6,9 @@
 #include "EffectLimits.h"
 #include "VectorMaths.h"
 
+// Eight-float vectors are passed by value only within code compiled for them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace wexla
 {
 namespace
@@ -37,23 +40,6 @@ namespace
         return VectorMaths::naturalLog (magnitude) * 8.685889638065036f;
     }
 
-    // The curve of GainComputer::gainChange for four levels at once.
-    VectorMaths::Floats gainChangeOf (const GainComputer& computer, VectorMaths::Floats levelDb) noexcept
-    {
-        using VectorMaths::splat;
-
-        const auto slope = 1.0f / computer.ratio - 1.0f;
-        const auto halfKnee = 0.5f * computer.kneeWidth;
-        const auto overKnee = levelDb - computer.threshold + halfKnee;
-
-        // With no knee every level is below or above it, and the knee's lanes are never chosen.
-        const auto inKnee = slope * overKnee * overKnee / (2.0f * computer.kneeWidth);
-        const auto aboveKnee = slope * (levelDb - computer.threshold);
-
-        const auto curve = levelDb >= computer.threshold + halfKnee ? aboveKnee : inKnee;
-        return computer.threshold - halfKnee > levelDb ? splat (0.0f) : curve;
-    }
-
     // The limiter's threshold less half its knee: below this amplitude its curve gives exactly 0 dB, so
     // the logarithm and the power can be skipped.
     const float limiterKneeStart = amplitudeFromDb (-1.5f);
@@ -70,6 +56,86 @@ namespace
         // The curve reaches exactly 0 dB only in theory; rounding must not take a sample past full scale.
         return std::clamp (limited, -1.0f, 1.0f);
     }
+
+    // The passes over a block that need nothing from the sample before, for any vector type V. The
+    // arithmetic is process()'s, lane by lane, rounded the same.
+
+    // Side-chain levels to squared gain reductions, in place. Quiet and zero levels give exactly 0.
+    template <typename V>
+    inline __attribute__ ((always_inline)) void squaredReductionsOver (const BandCompressor& s, float* side, int count) noexcept
+    {
+        using namespace VectorMaths;
+        const auto& c = s.computer;
+        const auto slope = 1.0f / c.ratio - 1.0f;
+        const auto halfKnee = 0.5f * c.kneeWidth;
+        const auto kneeStart = c.threshold - halfKnee, kneeEnd = c.threshold + halfKnee;
+        const auto twiceKnee = 2.0f * c.kneeWidth;
+
+        for (int i = 0; i < count; i += widthOf<V>)
+        {
+            const auto y = load<V> (side + i);
+            const V magnitude = y < 0.0f ? -y : y;
+            const auto level = naturalLog (magnitude) * 8.685889638065036f;
+
+            // GainComputer::gainChange; with no knee every level is below or above it, and the
+            // knee's lanes (a division by zero) are never chosen.
+            const auto overKnee = level - c.threshold + halfKnee;
+            const auto inKnee = slope * overKnee * overKnee / twiceKnee;
+            const auto aboveKnee = slope * (level - c.threshold);
+            const V curve = level >= kneeEnd ? aboveKnee : inKnee;
+            const V reduction = kneeStart > level ? V {} : curve;
+
+            const auto quiet = (magnitude < s.quietMagnitude) | (y == 0.0f);
+            store (side + i, quiet ? V {} : reduction * reduction);
+        }
+    }
+
+    // Smoothed squared reductions to linear gains, in place.
+    template <typename V>
+    inline __attribute__ ((always_inline)) void gainsOver (const BandCompressor& s, float* levels, int count) noexcept
+    {
+        using namespace VectorMaths;
+
+        for (int i = 0; i < count; ++i)
+            levels[i] = std::sqrt (levels[i]);
+
+        for (int i = 0; i < count; i += widthOf<V>)
+            store (levels + i, naturalExp ((s.makeUpGain - load<V> (levels + i)) * 0.11512925464970229f));
+    }
+
+    // Each pass compiled for the processor's widest vectors the code knows and chosen once, when the
+    // code is loaded (as the room's multiply-add is): the same bits whichever runs.
+    using Pass = void (*) (const BandCompressor&, float*, int) noexcept;
+
+    void squaredReductions4 (const BandCompressor& s, float* side, int count) noexcept
+    {
+        squaredReductionsOver<VectorMaths::Lanes<4>::Floats> (s, side, count);
+    }
+
+    __attribute__ ((target ("avx2"))) void squaredReductions8 (const BandCompressor& s, float* side, int count) noexcept
+    {
+        squaredReductionsOver<VectorMaths::Lanes<8>::Floats> (s, side, count);
+    }
+
+    void gains4 (const BandCompressor& s, float* levels, int count) noexcept
+    {
+        gainsOver<VectorMaths::Lanes<4>::Floats> (s, levels, count);
+    }
+
+    __attribute__ ((target ("avx2"))) void gains8 (const BandCompressor& s, float* levels, int count) noexcept
+    {
+        gainsOver<VectorMaths::Lanes<8>::Floats> (s, levels, count);
+    }
+
+    bool hasAvx2() noexcept
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2");
+    }
+
+    const bool wideVectors = hasAvx2();
+    const Pass squaredReductions = wideVectors ? squaredReductions8 : squaredReductions4;
+    const Pass gainsFromLevels = wideVectors ? gains8 : gains4;
 }
 
 void BandCompressor::computeFilter() noexcept
@@ -178,8 +244,6 @@ template <int N>
 void BandCompressor::processSideBySide (BandCompressor* const* stages, float* const* lefts, float* const* rights,
                                         int numSamples) noexcept
 {
-    using namespace VectorMaths;
-
     for (int k = 0; k < N; ++k)
         if (! stages[k]->configured)
         {
@@ -189,14 +253,14 @@ void BandCompressor::processSideBySide (BandCompressor* const* stages, float* co
             return;
         }
 
-    constexpr int chunk = 64;
+    constexpr int chunk = 64, widest = 8;
     constexpr auto numStages = (size_t) N;
-    alignas (16) float side[numStages][chunk], smoothed[numStages][chunk];
+    alignas (32) float side[numStages][chunk], smoothed[numStages][chunk];
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const auto n = std::min (chunk, numSamples - start);
-        const auto lanes = (n + width - 1) / width * width;
+        const auto lanes = (n + widest - 1) / widest * widest;
 
         for (int k = 0; k < N; ++k)
         {
@@ -249,29 +313,18 @@ void BandCompressor::processSideBySide (BandCompressor* const* stages, float* co
         // The squared gain reduction; quiet and zero levels give exactly 0, as in process().
         for (int k = 0; k < N; ++k)
         {
-            const auto& s = *stages[k];
             for (int i = n; i < lanes; ++i)
                 side[k][i] = 0.0f;
 
             // Quiet stretches (most of them, between clicks) need no logarithm at all.
             int anyAboveQuiet = 0;
             for (int i = 0; i < n; ++i)
-                anyAboveQuiet |= std::abs (side[k][i]) >= s.quietMagnitude;
+                anyAboveQuiet |= std::abs (side[k][i]) >= stages[k]->quietMagnitude;
 
             if (anyAboveQuiet == 0)
-            {
                 std::fill_n (side[k], lanes, 0.0f);
-                continue;
-            }
-
-            for (int i = 0; i < lanes; i += width)
-            {
-                const auto y = load (side[k] + i);
-                const Floats magnitude = y < 0.0f ? -y : y;
-                const auto reduction = gainChangeOf (s.computer, naturalLog (magnitude) * 8.685889638065036f);
-                const auto quiet = (magnitude < s.quietMagnitude) | (y == 0.0f);
-                store (side[k] + i, quiet ? splat (0.0f) : reduction * reduction);
-            }
+            else
+                squaredReductions (*stages[k], side[k], lanes);
         }
 
         {
@@ -303,8 +356,7 @@ void BandCompressor::processSideBySide (BandCompressor* const* stages, float* co
             for (int i = n; i < lanes; ++i)
                 gains[i] = 0.0f;
 
-            for (int i = 0; i < lanes; i += width)
-                store (gains + i, naturalExp ((s.makeUpGain - squareRoot (load (gains + i))) * 0.11512925464970229f));
+            gainsFromLevels (s, gains, lanes);
 
             auto* const l = lefts[k] + start;
             auto* const r = rights[k] + start;

@@ -4,6 +4,9 @@
 
 #include "effects/VectorMaths.h"
 
+// Eight-float vectors are passed by value only within code compiled for them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 using namespace wexla;
 
 namespace
@@ -41,16 +44,18 @@ TEST (VectorMathsTest, LogarithmAndExponentialAreWithinOneUnitInTheLastPlace)
     EXPECT_TRUE (std::isfinite (VectorMaths::naturalExp (1000.0f)));
 }
 
-TEST (VectorMathsTest, FourLanesGiveWhatOneGives)
+// Lanes are independent: each gives what the value alone gives, at any width.
+TEST (VectorMathsTest, EveryLaneGivesWhatOneValueGives)
 {
-    const VectorMaths::Floats x { 1.0e-20f, 0.3f, 7.0f, 3.0e4f };
+    using Eight = VectorMaths::Lanes<8>::Floats;
+    const Eight x { 1.0e-20f, 0.3f, 7.0f, 3.0e4f, 1.0f, 0.5f, 2.0e-5f, 88.0f };
     const auto logs = VectorMaths::naturalLog (x);
-    const auto exps = VectorMaths::naturalExp (x * 0.01f);
+    const auto exps = VectorMaths::naturalExp (x * -0.01f);
 
-    for (int lane = 0; lane < 4; ++lane)
+    for (int lane = 0; lane < 8; ++lane)
     {
         EXPECT_EQ (logs[lane], VectorMaths::naturalLog (x[lane]));
-        EXPECT_EQ (exps[lane], VectorMaths::naturalExp (x[lane] * 0.01f));
+        EXPECT_EQ (exps[lane], VectorMaths::naturalExp (x[lane] * -0.01f));
     }
 }
 } // namespace
