@@ -54,16 +54,29 @@ InstanceCost measureInChildProcess (const juce::File& tool, const BenchOptions& 
     throw HostError ("measuring the instances of " + bundle.label + " failed: " + output.trim().replace ("\n", " "));
 }
 
+// The framework's LV2 host frees a plug-in before it stops the plug-in's worker thread, so deleting an
+// instance whose worker is busy (avldrums' loads its kit there) runs code that is no longer mapped.
+// LV2 instances are therefore kept, idle, until the process ends.
+void keepUntilExit (std::unique_ptr<juce::AudioPluginInstance>& instance)
+{
+    if (instance->getPluginDescription().pluginFormatName != "LV2")
+        return;
+
+    static auto* const kept = new std::vector<std::unique_ptr<juce::AudioPluginInstance>>();
+    kept->push_back (std::move (instance));
+}
+
 void playOnce (PluginLoader& loader, const BenchedBundle& bundle, BenchRun& run, const BenchOptions& options,
                const std::function<void (double)>& progress)
 {
     juce::String error;
-    const auto instance = loader.instantiate (bundle.description, options.sampleRate, run.blockSize, error);
+    auto instance = loader.instantiate (bundle.description, options.sampleRate, run.blockSize, error);
     if (instance == nullptr)
         throw HostError ("cannot instantiate the plug-in in " + bundle.bundle.file.getFullPathName()
                          + (error.isNotEmpty() ? ": " + error : juce::String()));
 
     BenchRunner::play (*instance, run, options.seconds, progress);
+    keepUntilExit (instance);
 }
 
 void writePlot (const BenchOptions& options, const std::vector<BenchRun>& runs)
