@@ -159,6 +159,8 @@ void BandCompressor::computeEnvelope() noexcept
 {
     attackCoefficient = envelopeCoefficient (attackTime, sampleRate);
     releaseCoefficient = envelopeCoefficient (releaseTime, sampleRate);
+    attackKeep = 1.0f - attackCoefficient;
+    releaseKeep = 1.0f - releaseCoefficient;
 }
 
 void BandCompressor::configure (int32_t rate, float frequency, float ratio, float threshold, float knee,
@@ -223,8 +225,7 @@ void BandCompressor::process (float& left, float& right) noexcept
     const auto reduction = magnitude < quietMagnitude || y == 0.0f ? 0.0f : computer.gainChange (dbFromMagnitude (magnitude));
 
     const auto squared = reduction * reduction;
-    const auto coefficient = squared > envelope ? attackCoefficient : releaseCoefficient;
-    envelope += coefficient * (squared - envelope);
+    envelope = followed (envelope, squared);
 
     const auto gain = amplitudeFromDb (makeUpGain - std::sqrt (envelope));
     l *= gain;
@@ -328,20 +329,14 @@ void BandCompressor::processSideBySide (BandCompressor* const* stages, float* co
         }
 
         {
-            float levels[numStages], attacks[numStages], releases[numStages];
+            float levels[numStages];
             for (int k = 0; k < N; ++k)
-            {
                 levels[k] = stages[k]->envelope;
-                attacks[k] = stages[k]->attackCoefficient;
-                releases[k] = stages[k]->releaseCoefficient;
-            }
 
             for (int i = 0; i < n; ++i)
                 for (int k = 0; k < N; ++k)
                 {
-                    const auto squared = side[k][i];
-                    const auto coefficient = squared > levels[k] ? attacks[k] : releases[k];
-                    levels[k] += coefficient * (squared - levels[k]);
+                    levels[k] = stages[k]->followed (levels[k], side[k][i]);
                     smoothed[k][i] = levels[k];
                 }
 

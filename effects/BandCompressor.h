@@ -27,6 +27,7 @@ struct BandCompressor
 
     float attackTime = 0.0f, releaseTime = 0.0f; // seconds
     float attackCoefficient = 1.0f, releaseCoefficient = 1.0f;
+    float attackKeep = 0.0f, releaseKeep = 0.0f; // 1 − the coefficients
     float envelope = 0.0f; // smoothed squared gain reduction, dB²
 
     GainComputer limiter { 3.4028235e38f, 0.0f, 3.0f };
@@ -64,6 +65,16 @@ struct BandCompressor
     template <int N>
     static void processSideBySide (BandCompressor* const* stages, float* const* lefts, float* const* rights,
                                    int numSamples) noexcept;
+
+    // The envelope's next value towards a squared reduction: attack when rising, release otherwise.
+    // Both candidates are computed and one chosen, so that the next step waits for one product and
+    // one sum of this one.
+    float followed (float level, float squared) const noexcept
+    {
+        const auto attacked = level * attackKeep + attackCoefficient * squared;
+        const auto released = level * releaseKeep + releaseCoefficient * squared;
+        return squared > level ? attacked : released;
+    }
 
 private:
     void computeFilter() noexcept;
