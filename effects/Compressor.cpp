@@ -223,12 +223,19 @@ void Compressor::process (float* left, float* right, int numSamples) noexcept
 
         resting = false;
 
-        // With the amount standing still, everything up to the last sample runs as one stretch.
-        if (! compression.isRamping() && i < numSamples - 1)
+        // With the amount standing still, the rest of the block runs as one stretch, all but a silent
+        // last sample, where the stages are tested for rest below.
+        if (! compression.isRamping())
         {
-            processSteadyRun (left + i, right + i, numSamples - 1 - i);
-            i = numSamples - 2;
-            continue;
+            const auto last = numSamples - 1;
+            const auto end = restAllowed && silent (left[last]) && silent (right[last]) ? last : numSamples;
+
+            if (i < end)
+            {
+                processSteadyRun (left + i, right + i, end - i);
+                i = end - 1;
+                continue;
+            }
         }
 
         // Whether the stages have settled is asked once a block, on its last sample.

@@ -192,11 +192,15 @@ void PartitionedConvolver::processChunk (float* const* channels, int numSamples)
     const auto& k = *kernel;
     const auto mask = (int64_t) k.ringSize - 1;
 
+    // Where the chunk lies in the rings: up to their end, then from their start.
+    const auto position = (int) (time & mask);
+    const auto beforeWrap = std::min (numSamples, k.ringSize - position);
+
     for (int channel = 0; channel < 2; ++channel)
     {
         auto* ring = inputRing[channel].data();
-        for (int i = 0; i < numSamples; ++i)
-            ring[(time + i) & mask] = channels[channel][i];
+        std::memcpy (ring + position, channels[channel], (size_t) beforeWrap * sizeof (float));
+        std::memcpy (ring, channels[channel] + beforeWrap, (size_t) (numSamples - beforeWrap) * sizeof (float));
     }
 
     int trailingZeros = 0;
@@ -211,6 +215,17 @@ void PartitionedConvolver::processChunk (float* const* channels, int numSamples)
         auto* out = outputRing[channel].data();
         const auto* taps = k.headTaps[channel].data();
         const auto numTaps = k.headEnd - k.headBegin;
+
+        // Without a direct-form head (rates from about 40 kHz up), the output is what the
+        // transforms have added up so far, taken out of the ring.
+        if (numTaps == 0)
+        {
+            std::memcpy (channels[channel], out + position, (size_t) beforeWrap * sizeof (float));
+            std::memcpy (channels[channel] + beforeWrap, out, (size_t) (numSamples - beforeWrap) * sizeof (float));
+            std::fill_n (out + position, beforeWrap, 0.0f);
+            std::fill_n (out, numSamples - beforeWrap, 0.0f);
+            continue;
+        }
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -292,9 +307,12 @@ void PartitionedConvolver::runStep (const ConvolutionLevel& level, LevelState& s
         if (step.firstBin == 0)
             state.silentProducts[step.channel] = true;
 
+        // The slots of blocks block − j, counted down from block's without a division each.
+        const auto blockSlot = slotOf (block);
+
         for (const auto j : level.activePartitions)
         {
-            const auto slot = slotOf (block - j);
+            const auto slot = blockSlot >= j ? blockSlot - j : blockSlot - j + level.numPartitions;
             if (silentSpectra[(size_t) slot] != 0)
                 continue;
 
@@ -326,10 +344,16 @@ void PartitionedConvolver::runStep (const ConvolutionLevel& level, LevelState& s
         const auto* sum = state.products[step.channel].data();
         level.fft->inverse (sum, sum + level.imagOffset, scratch.data(), transformWork.data());
         auto* out = outputRing[step.channel].data();
-        const auto start = blockEnd + level.firstOffset - size;
+        const auto start = (blockEnd + level.firstOffset - size) & (ringSize - 1);
+        const auto* result = scratch.data() + size;
 
-        for (int i = 0; i < size; ++i)
-            out[(start + i) & (ringSize - 1)] += scratch.data()[size + i];
+        // Up to the ring's end, then from its start: two plain loops the compiler vectorises.
+        const auto first = (int) std::min<int64_t> (size, ringSize - start);
+        auto* const tail = out + start;
+        for (int i = 0; i < first; ++i)
+            tail[i] += result[i];
+        for (int i = first; i < size; ++i)
+            out[i - first] += result[i];
     }
 }
 
