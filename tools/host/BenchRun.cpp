@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "OfflineRenderer.h"
 #include "ProcessCounters.h"
@@ -119,12 +120,31 @@ void play (juce::AudioPluginInstance& instance, BenchRun& run, double seconds, c
     const auto totalBlocks = (double) (warmUpBlocks + timedBlocks);
     const auto progressEvery = juce::jmax (1, timedBlocks / 200);
 
+    bool sounded = false;
     for (int block = 0; block < warmUpBlocks; ++block)
     {
         player.prepareBlock();
         player.process();
+        sounded = sounded || player.peak() > 0.0f;
         if (progress && block % progressEvery == 0)
             progress (block / totalBlocks);
+    }
+
+    // An LV2 instrument may load its sounds in its worker thread (avldrums loads its kit so) and stay
+    // silent until it has, which offline warm-up, far faster than real time, does not wait for. Scenes
+    // with notes then go on at the pace of real time until it first sounds, for at most a few seconds.
+    if (! sounded && run.scene != BenchScene::idle && instance.getPluginDescription().pluginFormatName == "LV2")
+    {
+        const auto blockDuration = std::chrono::duration<double> (run.blockSize / run.sampleRate);
+        const auto giveUp = Clock::now() + std::chrono::seconds (loadingWaitSeconds);
+
+        while (! sounded && Clock::now() < giveUp)
+        {
+            player.prepareBlock();
+            player.process();
+            sounded = player.peak() > 0.0f;
+            std::this_thread::sleep_for (blockDuration);
+        }
     }
 
     std::vector<double> times ((size_t) timedBlocks, 0.0);
