@@ -1,6 +1,11 @@
 #include "RoomResponse.h"
 
+#include <functional>
+#include <map>
+#include <mutex>
 #include <numeric>
+#include <string_view>
+#include <utility>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -84,6 +89,22 @@ juce::AudioBuffer<float> RoomResponse::load (const void* wavData, size_t numByte
 }
 
 double RoomResponse::ringSeconds (const void* wavData, size_t numBytes)
+{
+    // Every instance asks it of the same bytes: measured once a process for each response.
+    static std::mutex lock;
+    static std::map<std::pair<size_t, size_t>, double> measured;
+
+    const auto key = std::make_pair (numBytes, wavData == nullptr ? (size_t) 0
+                                                                   : std::hash<std::string_view>() ({ static_cast<const char*> (wavData), numBytes }));
+    const std::lock_guard<std::mutex> guard (lock);
+
+    if (const auto found = measured.find (key); found != measured.end())
+        return found->second;
+
+    return measured[key] = measureRing (wavData, numBytes);
+}
+
+double RoomResponse::measureRing (const void* wavData, size_t numBytes)
 {
     constexpr double rate = 44100.0;
     const auto response = load (wavData, numBytes, rate);

@@ -16,7 +16,8 @@ namespace RoomResponse
 juce::AudioBuffer<float> load (const void* wavData, size_t numBytes, double sampleRate);
 
 // How long the response rings, in seconds: up to its last sample within 60 dB of its peak. 0 for bytes
-// that are no audio file.
+// that are no audio file. Measured once a process for the same bytes (ringSeconds), or every time.
 double ringSeconds (const void* wavData, size_t numBytes);
+double measureRing (const void* wavData, size_t numBytes);
 }
 } // namespace wexla

@@ -7,6 +7,7 @@
 
 #include "../content/ClickArchive.h"
 #include "ClickBankLayout.h"
+#include "ClickBank.h"
 #include "ClickSampler.h"
 
 namespace wexla
@@ -29,9 +30,9 @@ std::unique_ptr<Click> findTake (const ClickArchive& archive, int stick, int pre
     click->numChannels = header.channelCount;
     return click;
 }
-} // namespace
 
-int loadClickBank (const ClickArchive& archive, ClickSampler& sampler)
+template <typename Filing>
+int fileEveryClick (const ClickArchive& archive, Filing& sampler)
 {
     using namespace ClickBankLayout;
     int loaded = 0;
@@ -67,5 +68,16 @@ int loadClickBank (const ClickArchive& archive, ClickSampler& sampler)
     }
 
     return loaded;
+}
+} // namespace
+
+int loadClickBank (const ClickArchive& archive, ClickBank& bank)
+{
+    return fileEveryClick (archive, bank);
+}
+
+int loadClickBank (const ClickArchive& archive, ClickSampler& sampler)
+{
+    return fileEveryClick (archive, sampler);
 }
 } // namespace wexla

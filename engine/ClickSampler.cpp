@@ -145,8 +145,8 @@ void SamplerVoice::finish() noexcept
 
 //==============================================================================
 ClickSampler::ClickSampler()
+    : ownBank (std::make_shared<ClickBank>()), bank (ownBank)
 {
-    ownedTakes.reserve ((size_t) (ClickBankLayout::numSticks * ClickBankLayout::numPressures * ClickBankLayout::numRidges));
 }
 
 ClickSampler::~ClickSampler() = default;
@@ -170,24 +170,22 @@ void ClickSampler::reset() noexcept
 
 bool ClickSampler::addTake (int program, int slot, std::unique_ptr<Click> take)
 {
-    if (take == nullptr || program < 0 || program >= numPrograms || slot < 0 || slot >= numSlots)
-        return false;
+    return ownBank != nullptr && ownBank->addTake (program, slot, std::move (take));
+}
 
-    auto& p = programs[(size_t) program];
-    auto& count = p.counts[(size_t) slot];
-    if (count >= ClickBankLayout::maxTakes)
-        return false;
+void ClickSampler::useBank (std::shared_ptr<const ClickBank> sharedBank)
+{
+    if (sharedBank == nullptr)
+        return;
 
-    p.takes[(size_t) slot][(size_t) count++] = take.get();
-    ownedTakes.push_back (std::move (take));
-    return true;
+    bank = std::move (sharedBank);
+    ownBank = nullptr;
+    lastTakes = {};
 }
 
 int ClickSampler::getNumTakes (int program, int slot) const noexcept
 {
-    if (program < 0 || program >= numPrograms || slot < 0 || slot >= numSlots)
-        return 0;
-    return programs[(size_t) program].counts[(size_t) slot];
+    return bank->getNumTakes (program, slot);
 }
 
 const Click* ClickSampler::selectTake (int program, int slot) noexcept
@@ -195,17 +193,16 @@ const Click* ClickSampler::selectTake (int program, int slot) noexcept
     if (program < 0 || program >= numPrograms || slot < 0 || slot >= numSlots)
         return nullptr;
 
-    auto& p = programs[(size_t) program];
-    const auto n = p.counts[(size_t) slot];
+    const auto n = bank->getNumTakes (program, slot);
     if (n <= 0)
         return nullptr;
 
     // The unseeded C library's sequence, one draw a pick even with a single take; a draw that would
     // repeat the last take moves on to the next.
-    auto& last = p.lastTake[(size_t) slot];
+    auto& last = lastTakes[(size_t) program][(size_t) slot];
     const auto r = random.next() % n;
     last = r == last ? (last + 1) % n : r;
-    return p.takes[(size_t) slot][(size_t) last];
+    return bank->getTake (program, slot, last);
 }
 
 void ClickSampler::triggerClick (int program, int slot, int sampleOffset)
@@ -323,17 +320,12 @@ void ClickSampler::removeFinishedVoices() noexcept
 
 const Click* ClickSampler::getTake (int program, int slot, int take) const noexcept
 {
-    if (take < 0 || take >= getNumTakes (program, slot))
-        return nullptr;
-    return programs[(size_t) program].takes[(size_t) slot][(size_t) take];
+    return bank->getTake (program, slot, take);
 }
 
 double ClickSampler::getLongestTakeSeconds() const noexcept
 {
-    int32_t longest = 0;
-    for (const auto& take : ownedTakes)
-        longest = std::max (longest, take->numFrames);
-    return longest / (double) recordingRate;
+    return bank->getLongestTakeFrames() / (double) recordingRate;
 }
 
 int ClickSampler::getNumSoundingVoices() const noexcept

@@ -7,6 +7,7 @@
 
 #include "../common/PlaybackSetup.h"
 #include "Click.h"
+#include "ClickBank.h"
 #include "ClickBankLayout.h"
 #include "ClickPlayer.h"
 #include "ClickStreamDecoder.h"
@@ -62,8 +63,8 @@ private:
 class ClickSampler : public ClickPlayer
 {
 public:
-    static constexpr int numPrograms = 1 + ClickBankLayout::programOf (ClickBankLayout::numSticks - 1, ClickBankLayout::numPressures - 1);
-    static constexpr int numSlots = 1 + ClickBankLayout::slotOf (ClickBankLayout::numRidges - 1);
+    static constexpr int numPrograms = ClickBank::numPrograms;
+    static constexpr int numSlots = ClickBank::numSlots;
     static constexpr int numVoices = 64;
     // Every voice plays at this gain, leaving headroom for the voices that overlap: at the default
     // settings the hardest playing stays below the compressor's output limiter.
@@ -77,9 +78,13 @@ public:
     // Silences every voice.
     void reset() noexcept;
 
-    // Files a take into a slot; the sampler owns it from now on. False (and the take dropped) when
-    // the slot is full or out of range. Not on the audio thread.
+    // Files a take into a slot of the sampler's own bank; the sampler owns it from now on. False (and
+    // the take dropped) when the slot is full or out of range, or the sampler plays a bank it shares.
+    // Not on the audio thread.
     bool addTake (int program, int slot, std::unique_ptr<Click> take);
+
+    // Plays this bank from now on, shared with whoever else holds it. Not on the audio thread.
+    void useBank (std::shared_ptr<const ClickBank> sharedBank);
 
     // Starts a take of the slot's click at sampleOffset in the current block; an empty slot starts nothing.
     void triggerClick (int program, int slot, int sampleOffset) override;
@@ -105,21 +110,15 @@ public:
     const SamplerVoice* getLastStartedVoice() const noexcept { return voiceListTail; }
 
 private:
-    struct Program
-    {
-        std::array<std::array<const Click*, ClickBankLayout::maxTakes>, numSlots> takes {};
-        std::array<int32_t, numSlots> counts {};
-        std::array<int32_t, numSlots> lastTake {};
-    };
-
     SamplerVoice& findVoice() noexcept;
     void start (SamplerVoice& voice, const Click& take, int sampleOffset) noexcept;
     void appendToList (SamplerVoice& voice) noexcept;
     void unlink (SamplerVoice& voice) noexcept;
     void removeFinishedVoices() noexcept;
 
-    std::array<Program, numPrograms> programs {};
-    std::vector<std::unique_ptr<Click>> ownedTakes;
+    std::shared_ptr<ClickBank> ownBank; // filled by addTake, until a shared bank is used
+    std::shared_ptr<const ClickBank> bank;
+    std::array<std::array<int32_t, numSlots>, numPrograms> lastTakes {}; // per slot, the take played last
     SamplerVoice* voiceListHead = nullptr;
     SamplerVoice* voiceListTail = nullptr;
     std::array<SamplerVoice, numVoices> voices;

@@ -3,18 +3,17 @@
 #include <algorithm>
 
 #include "BinaryData.h"
-#include "ClickBankLoader.h"
+#include "ClickBank.h"
 
 namespace wexla
 {
 Instrument::Instrument() : Instrument (Options {}) {}
 
 Instrument::Instrument (Options options)
-    : archive (BinaryData::samples_zmub, (size_t) BinaryData::samples_zmubSize),
-      room (BinaryData::room_wav, (size_t) BinaryData::room_wavSize),
+    : room (BinaryData::room_wav, (size_t) BinaryData::room_wavSize),
       spareChannels (new float[(size_t) maxBlockSize * 2])
 {
-    loadClickBank (archive, sampler);
+    sampler.useBank (ClickBank::embedded());
     compressor.setRestAllowed (options.sleepAllowed);
     room.setSleepAllowed (options.sleepAllowed);
 }

@@ -4,7 +4,6 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "../content/ClickArchive.h"
 #include "../effects/Compressor.h"
 #include "../effects/RoomAndOutput.h"
 #include "ClickSampler.h"
@@ -21,9 +20,9 @@ struct StereoOutput
     float* right = nullptr;
 };
 
-// Wexla without the plug-in around it: MIDI in, stereo out. Owns the click bank with its sampler, the
-// scrape performance, the compressor and the room with the output stage, and runs them in order for
-// every block. Everything is allocated by the constructor; process() allocates, locks and waits for
+// Wexla without the plug-in around it: MIDI in, stereo out. Owns its sampler (playing the click bank
+// every instrument of the process shares), the scrape performance, the compressor and the room with
+// the output stage, and runs them in order for every block. Everything is allocated by the constructor; process() allocates, locks and waits for
 // nothing.
 class Instrument
 {
@@ -35,7 +34,7 @@ public:
         bool sleepAllowed = true;
     };
 
-    // Loads the embedded click archive and room response.
+    // Takes the process's click bank (loading it if no other instrument holds it) and the room response.
     Instrument();
     explicit Instrument (Options options);
     ~Instrument();
@@ -88,7 +87,6 @@ private:
     void processSlice (const juce::MidiBuffer& midi, int firstSample, StereoOutput output, int numSamples) noexcept;
 
     ClickSampler sampler;
-    ClickArchive archive;
     ScrapePerformance performance;
     RaspLayer rasp;
     Compressor compressor;
