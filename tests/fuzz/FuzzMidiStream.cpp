@@ -12,6 +12,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "BinaryData.h"
+#include "content/ClickArchive.h"
 #include "effects/ConvolutionKernel.h"
 #include "engine/ClickBankLoader.h"
 #include "engine/Instrument.h"
