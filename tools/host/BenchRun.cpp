@@ -145,6 +145,13 @@ void play (juce::AudioPluginInstance& instance, BenchRun& run, double seconds, c
             sounded = player.peak() > 0.0f;
             std::this_thread::sleep_for (blockDuration);
         }
+
+        // Then the warm-up once more, so that the timed play finds its voices as any other's.
+        for (int block = 0; sounded && block < warmUpBlocks; ++block)
+        {
+            player.prepareBlock();
+            player.process();
+        }
     }
 
     std::vector<double> times ((size_t) timedBlocks, 0.0);

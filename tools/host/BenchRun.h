@@ -58,7 +58,7 @@ int blocksFor (double seconds, double sampleRate, int blockSize);
 
 // One play: prepares the fresh instance for real-time processing at the run's rate and block
 // size, plays warmUpSeconds of the scene untimed (and, for an LV2 instrument still silent, up to
-// loadingWaitSeconds more in real time until it sounds), then `seconds` of it timed, adds the play to
+// loadingWaitSeconds more in real time until it sounds, then warmUpSeconds again), then `seconds` of it timed, adds the play to
 // the run (and updates its per-block times), then releases the instance. progress gets the share
 // of the play done (0 to 1) now and then.
 void play (juce::AudioPluginInstance& instance, BenchRun& run, double seconds,
