@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../common/ProcessorFeatures.h"
 #include "EffectLimits.h"
 #include "VectorMaths.h"
 
@@ -38,6 +39,12 @@ namespace
     float dbFromMagnitude (float magnitude) noexcept
     {
         return VectorMaths::naturalLog (magnitude) * 8.685889638065036f;
+    }
+
+    // The side chain's input: the mean magnitude of the two channels.
+    float detectorOf (float left, float right) noexcept
+    {
+        return (float) (((double) std::abs (left) + (double) std::abs (right)) / 2.0);
     }
 
     // The limiter's threshold less half its knee: below this amplitude its curve gives exactly 0 dB, so
@@ -127,13 +134,7 @@ namespace
         gainsOver<VectorMaths::Lanes<8>::Floats> (s, levels, count);
     }
 
-    bool hasAvx2() noexcept
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2");
-    }
-
-    const bool wideVectors = hasAvx2();
+    const bool wideVectors = ProcessorFeatures::hasAvx2();
     const Pass squaredReductions = wideVectors ? squaredReductions8 : squaredReductions4;
     const Pass gainsFromLevels = wideVectors ? gains8 : gains4;
 }
@@ -212,7 +213,7 @@ void BandCompressor::process (float& left, float& right) noexcept
     auto l = safeSample (left);
     auto r = safeSample (right);
 
-    const auto detector = (float) (((double) std::abs (l) + (double) std::abs (r)) / 2.0);
+    const auto detector = detectorOf (l, r);
 
     // The last output's term last: the sum up to it does not wait for the previous sample.
     const auto y = b0 * detector + b1 * x1 + b2 * x2 - a2 * y2 - a1 * y1;
@@ -274,7 +275,7 @@ void BandCompressor::processSideBySide (BandCompressor* const* stages, float* co
             }
 
             for (int i = 0; i < n; ++i)
-                side[k][i] = (float) (((double) std::abs (l[i]) + (double) std::abs (r[i])) / 2.0);
+                side[k][i] = detectorOf (l[i], r[i]);
         }
 
         // The recursions of the stages run in one loop, so that their chains of dependent operations

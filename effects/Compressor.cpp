@@ -29,6 +29,12 @@ namespace
     constexpr double highWeight = 1.2;
 
     constexpr float initialRate = 44100.0f;
+
+    // The compressed bands summed into the master stage's input.
+    float mixedBands (float low, float mid, float high, float preMaster) noexcept
+    {
+        return (float) ((double) low + midWeight * mid + highWeight * high) * preMaster;
+    }
 }
 
 Compressor::Compressor()
@@ -116,8 +122,8 @@ void Compressor::processSample (float& left, float& right) noexcept
     stages[highStage].process (highL, highR);
 
     const auto preMaster = 1.0f + amount;
-    auto sumL = (float) ((double) lowL + midWeight * midL + highWeight * highL) * preMaster;
-    auto sumR = (float) ((double) lowR + midWeight * midR + highWeight * highR) * preMaster;
+    auto sumL = mixedBands (lowL, midL, highL, preMaster);
+    auto sumR = mixedBands (lowR, midR, highR, preMaster);
 
     stages[masterStage].process (sumL, sumR);
 
@@ -163,8 +169,8 @@ void Compressor::processSteadyRun (float* left, float* right, int numSamples) no
 
         for (int i = 0; i < n; ++i)
         {
-            l[i] = (float) ((double) lowL[i] + midWeight * midL[i] + highWeight * highL[i]) * preMaster;
-            r[i] = (float) ((double) lowR[i] + midWeight * midR[i] + highWeight * highR[i]) * preMaster;
+            l[i] = mixedBands (lowL[i], midL[i], highL[i], preMaster);
+            r[i] = mixedBands (lowR[i], midR[i], highR[i], preMaster);
         }
 
         stages[masterStage].processBlock (l, r, n);

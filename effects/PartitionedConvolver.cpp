@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../common/ProcessorFeatures.h"
+
 namespace wexla
 {
 namespace
@@ -91,10 +93,9 @@ using MultiplyAdd = void (*) (float*, float*, const float*, const float*, const 
 
 MultiplyAdd fastestMultiplyAdd() noexcept
 {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports ("avx512f"))
+    if (ProcessorFeatures::hasAvx512f())
         return multiplyAddAvx512;
-    if (__builtin_cpu_supports ("avx2"))
+    if (ProcessorFeatures::hasAvx2())
         return multiplyAddAvx2;
     return multiplyAddBaseline;
 }
