@@ -41,12 +41,6 @@ with_display() {
 }
 
 same_bytes_as_gcc="ArtworkFiles.RegeneratingGivesTheCommittedBytes"
-# Under ThreadSanitizer the LV2 editor, embedded by the framework's LV2 hosting in the host tool's
-# window, sometimes never shows in it: the picture stays the window's own background even ten
-# seconds later (two full runs in three on the day this was written). The VST3 picture, and the LV2
-# one in the plain and ASan builds, are taken every time; this one case is left out here until the
-# embedding is understood.
-lv2_picture_under_tsan="Formats/HostToolShot.SavesAPictureOfTheEditor/LV2"
 # Under ThreadSanitizer the host tool's message thread, which takes the window's pointer motions, and
 # its audio thread both fall behind the clock (a few dozen of 700 blocks played late), so a drag's
 # crossings reach the plug-in in bursts: clicks of neighbouring ridges start too close together to be
@@ -91,7 +85,7 @@ run_asan() {
 run_tsan() {
     timed "TSan build" build build-tsan -DWEXLA_TOOLS=host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DWEXLA_TSAN=ON
-    timed "TSan tests" with_display env GTEST_FILTER="-$lv2_picture_under_tsan:$window_drags_under_tsan" \
+    timed "TSan tests" with_display env GTEST_FILTER="-$window_drags_under_tsan" \
         ctest --test-dir build-tsan --output-on-failure -j2 -LE "^soak$"
     timed "TSan soak" with_display ctest --test-dir build-tsan --output-on-failure -L "^soak$"
 }

@@ -123,6 +123,9 @@ bool HostedEditor::waitUntilDrawn (int settleMilliseconds, WindowGrab::Pixels& p
         if (waited >= longestExtraWait)
             return false;
 
+        if (const auto resized = WindowGrab::resizeClippedChildren (handle); resized > 0)
+            std::fprintf (stderr, "the editor's window was clipped by its holder; resized %d window(s)\n", resized);
+
         juce::MessageManager::getInstance()->runDispatchLoopUntil (step);
     }
 }

@@ -12,10 +12,8 @@
 class HostedEditor
 {
 public:
-    // Opens the editor that has drawn itself, or the last one tried (see waitUntilDrawn): the
-    // framework's LV2 hosting embeds the plug-in's window in ours through a window of its own, and
-    // now and then (on a loaded machine, or under a sanitizer) that embedding never shows; a new
-    // editor then embeds normally. hostScale goes to the editor as the host's scale factor
+    // Opens the editor that has drawn itself, or the last one tried (see waitUntilDrawn), trying
+    // three times: an editor that cannot show gets a second chance in a new window. hostScale goes to the editor as the host's scale factor
     // (AudioProcessorEditor::setScaleFactor) before it shows; pixels receives the last picture.
     static std::unique_ptr<HostedEditor> openDrawn (juce::AudioPluginInstance& instance, double hostScale,
                                                     int settleMilliseconds, WindowGrab::Pixels& pixels, bool& drawn);
@@ -26,8 +24,9 @@ public:
 
     // Lets the message loop run for settleMilliseconds, then takes the window's picture again, a
     // little later each time, until it shows more than a flat background or five more seconds have
-    // passed. False when it never did; throws when no picture can be taken, or when the window does
-    // not fit on the screen.
+    // passed. While it shows nothing, a plug-in window clipped by the framework's holder window is
+    // made to report its size again (WindowGrab::resizeClippedChildren). False when it never did;
+    // throws when no picture can be taken, or when the window does not fit on the screen.
     bool waitUntilDrawn (int settleMilliseconds, WindowGrab::Pixels& pixels);
 
     // The top-level X window; 0 while it is not open.

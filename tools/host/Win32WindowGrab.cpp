@@ -96,4 +96,10 @@ bool grab (std::uintptr_t window, Pixels& pixels, std::string& error)
         pixel |= 0xff000000u;
     return true;
 }
+
+int resizeClippedChildren (std::uintptr_t)
+{
+    // Only the framework's X11 embedding has been seen to leave its holder too small.
+    return 0;
+}
 } // namespace WindowGrab

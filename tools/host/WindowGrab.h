@@ -25,4 +25,11 @@ bool displayIsAvailable();
 // The screen contents where the given top-level window lies, child windows of other clients
 // (such as a hosted plug-in's editor) included. On failure returns false with a reason.
 bool grab (std::uintptr_t window, Pixels& pixels, std::string& error);
+
+// X11: the framework's LV2 hosting holds the plug-in's window in a window of its own, which it sizes
+// when the plug-in's window reports a change of size. If the plug-in sized its window before the
+// holder listened, the holder stays 1 x 1 and the editor never shows. For each window under the
+// given one that reaches past its parent, this changes the size and back, so that the change is
+// reported again. Returns how many it resized; Win32 has nothing to do.
+int resizeClippedChildren (std::uintptr_t window);
 } // namespace WindowGrab

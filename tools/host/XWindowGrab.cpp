@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <vector>
+
 namespace WindowGrab
 {
 namespace
@@ -120,5 +122,53 @@ bool grab (std::uintptr_t window, Pixels& pixels, std::string& error)
 
     XDestroyImage (image);
     return true;
+}
+
+int resizeClippedChildren (std::uintptr_t window)
+{
+    installQuietErrorHandler();
+
+    DisplayConnection connection;
+    auto* display = connection.display;
+    if (display == nullptr)
+        return 0;
+
+    int resized = 0;
+    std::vector<Window> parents { (Window) window };
+    while (! parents.empty())
+    {
+        const auto parent = parents.back();
+        parents.pop_back();
+
+        XWindowAttributes parentAttributes {};
+        Window root = 0, grandparent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XGetWindowAttributes (display, parent, &parentAttributes) == 0
+            || XQueryTree (display, parent, &root, &grandparent, &children, &count) == 0)
+            continue;
+
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            parents.push_back (children[i]);
+
+            XWindowAttributes child {};
+            if (XGetWindowAttributes (display, children[i], &child) == 0)
+                continue;
+
+            if (child.x + child.width > parentAttributes.width || child.y + child.height > parentAttributes.height)
+            {
+                // Two real changes of size, ending where it was: each reaches whoever listens.
+                XResizeWindow (display, children[i], (unsigned) child.width + 1, (unsigned) child.height);
+                XResizeWindow (display, children[i], (unsigned) child.width, (unsigned) child.height);
+                ++resized;
+            }
+        }
+
+        if (children != nullptr)
+            XFree (children);
+    }
+
+    XSync (display, False);
+    return resized;
 }
 } // namespace WindowGrab
