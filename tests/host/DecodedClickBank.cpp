@@ -101,6 +101,27 @@ int DecodedClickBank::onsetFrom (const std::vector<float>& mono, int from)
     return -1;
 }
 
+namespace
+{
+// Thirty-two running sums that never wait on one another, which the compiler turns into vector
+// instructions: a single sum would wait on every addition before it, and identify() makes some
+// 800 million of them.
+double dotProduct (const float* a, const float* b)
+{
+    constexpr int lanes = 32;
+    static_assert (DecodedClickBank::framesCompared % lanes == 0);
+    float sums[lanes] {};
+    for (int f = 0; f < DecodedClickBank::framesCompared; f += lanes)
+        for (int k = 0; k < lanes; ++k)
+            sums[k] += a[f + k] * b[f + k];
+
+    double total = 0.0;
+    for (const auto sum : sums)
+        total += sum;
+    return total;
+}
+} // namespace
+
 DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLag) const
 {
     Match match;
@@ -120,10 +141,7 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
         for (int take = index; take < index + numTakes; ++take)
         for (int lag = 0; lag <= maxLag; ++lag)
         {
-            const auto* click = clicks.data() + (size_t) take * framesCompared;
-            double dot = 0.0;
-            for (int f = 0; f < framesCompared; ++f)
-                dot += (double) click[f] * mono[lag + f];
+            const auto dot = dotProduct (clicks.data() + (size_t) take * framesCompared, mono + lag);
             const auto energy = energies[(size_t) lag];
             if (energy > 0.0 && norms[(size_t) take] > 0.0)
             {

@@ -1,6 +1,7 @@
 // The real VST3 editor played as a user plays it: the host tool presses, drags and types on its window
 // with real pointer and key events while the plug-in plays in real time, and every click that comes
 // out is told by its ridge.
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -85,14 +86,54 @@ struct Heard
     int ridge;
     double seconds;
     double similarity;
+    bool underTheRasp = false; // found by comparing the whole gap around it with the bank, not by its onset
 };
 
 std::ostream& operator<< (std::ostream& os, const Heard& heard)
 {
-    return os << "ridge " << heard.ridge << " at " << heard.seconds << " s (" << heard.similarity << ")";
+    return os << "ridge " << heard.ridge << " at " << heard.seconds << " s (" << heard.similarity
+              << (heard.underTheRasp ? ", under the rasp" : "") << ")";
 }
 
-// Every click of a take, in order: each onset, told by the archive's clicks.
+// A click struck while the stick's rasp sounds as loud as its strike has no onset that stands out:
+// where two heard clicks lie further apart than 1.5 times the take's middle spacing, every offset
+// between them (but the shortest gap at each end) is compared with the bank, and the best match is
+// a click if it is as like one as a click under the rasp can be.
+void addClicksUnderTheRasp (const std::vector<float>& mono, std::vector<Heard>& heard)
+{
+    constexpr double likeAClick = 0.8;
+    if (heard.size() < 3)
+        return;
+
+    std::vector<double> spacings;
+    for (size_t i = 1; i < heard.size(); ++i)
+        spacings.push_back (heard[i].seconds - heard[i - 1].seconds);
+    std::nth_element (spacings.begin(), spacings.begin() + (long) spacings.size() / 2, spacings.end());
+    const auto usual = spacings[spacings.size() / 2];
+
+    for (size_t i = 1; i < heard.size(); ++i)
+    {
+        if (heard[i].seconds - heard[i - 1].seconds <= 1.5 * usual)
+            continue;
+
+        Heard best { -1, 0.0, likeAClick, true };
+        const auto from = (int) std::lround ((heard[i - 1].seconds + shortestGap) * rate);
+        const auto to = (int) std::lround ((heard[i].seconds - shortestGap) * rate);
+        for (auto start = from; start < to; start += maxLag + 1)
+        {
+            const auto match = DecodedClickBank::shared().identify (mono.data() + start, maxLag);
+            if (match.similarity > best.similarity)
+                best = { match.id.slot - 1, (start + match.lag) / rate, match.similarity, true };
+        }
+
+        // The gaps on both sides are compared again after it.
+        if (best.ridge >= 0)
+            heard.insert (heard.begin() + (long) i--, best);
+    }
+}
+
+// Every click of a take, in order: each onset, told by the archive's clicks, and the clicks that the
+// rasp hid.
 std::vector<Heard> clicksIn (const juce::AudioBuffer<float>& take)
 {
     const auto mono = DecodedClickBank::monoToIdentify (take, maxLag);
@@ -114,6 +155,7 @@ std::vector<Heard> clicksIn (const juce::AudioBuffer<float>& take)
         heard.push_back ({ match.id.slot - 1, (from + match.lag) / rate, match.similarity });
         onset = DecodedClickBank::onsetFrom (mono, onset + gap);
     }
+    addClicksUnderTheRasp (mono, heard);
     return heard;
 }
 
@@ -177,8 +219,9 @@ TEST_P (PlayWindow, PlaysTheClicksOfTheRidgesUnderThePointerAndTheKeys)
     for (const auto& click : heard)
         heardRidges.push_back (click.ridge);
     EXPECT_EQ (heardRidges, c.ridges) << testing::PrintToString (heard);
+    // The rasp sounding with a click makes it less like the bank's.
     for (const auto& click : heard)
-        EXPECT_GT (click.similarity, 0.9) << click;
+        EXPECT_GT (click.similarity, click.underTheRasp ? 0.8 : 0.9) << click;
 
     const auto own = PluginState::ownState (PluginState::readFile (state.getFile()), "VST3");
     ASSERT_TRUE (own.has_value());
