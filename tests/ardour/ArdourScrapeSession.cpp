@@ -42,9 +42,6 @@ ArdourScrapeSession ArdourScrapeSession::run (const juce::String& format, const 
     ArdourHeadless ardour (folder, bundles.getChildFile ("VST3"), bundles.getChildFile ("LV2"));
 
     ArdourSteps steps (ardour);
-    const auto step = [&steps] (const juce::String& what, const juce::File& resetFolder, auto&& attempt)
-    { return steps.step (what, resetFolder, attempt); };
-
     steps.scanIfVst3 (format, bundles);
     const auto finish = [&round, &steps]
     {
@@ -77,29 +74,21 @@ ArdourScrapeSession ArdourScrapeSession::run (const juce::String& format, const 
     const auto reloadedWav = folder.getChildFile ("export-reloaded.wav");
     const auto nothing = folder.getChildFile ("no-such-folder");
 
-    round.createOutput = step ("new session", round.sessionFolder, [&]
+    round.createOutput = steps.saving ("new session", round.sessionFolder, [&]
     { return ardour.lua (scripts.getChildFile ("create_scrape_session.lua"), { settingsFile.getFullPathName() }, stepSeconds); });
 
     if (steps.failure.isEmpty())
-        step ("export of the saved session", nothing, [&]
+        round.savedExport = steps.exportTo ("export of the saved session", savedWav, [&]
         { return ardour.exportSession (round.sessionFolder, sessionName, savedWav, stepSeconds); });
 
     if (steps.failure.isEmpty())
-        round.reloadOutput = step ("reload and save", nothing, [&]
+        round.reloadOutput = steps.saving ("reload and save", nothing, [&]
         { return ardour.lua (scripts.getChildFile ("reload_session.lua"), { settingsFile.getFullPathName() }, stepSeconds); });
 
     if (steps.failure.isEmpty())
-        step ("export of the reloaded session", nothing, [&]
+        round.reloadedExport = steps.exportTo ("export of the reloaded session", reloadedWav, [&]
         { return ardour.exportSession (round.sessionFolder, reloadedSnapshot, reloadedWav, stepSeconds); });
 
     finish();
-    if (round.failure.isNotEmpty())
-        return round;
-
-    round.savedExport = readWav (savedWav);
-    round.reloadedExport = readWav (reloadedWav);
-    if (round.savedExport.getNumSamples() == 0 || round.reloadedExport.getNumSamples() == 0)
-        round.failure = "an export is missing or empty in " + folder.getFullPathName();
-
     return round;
 }

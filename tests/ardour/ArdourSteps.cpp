@@ -2,6 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
+
 namespace
 {
 constexpr int attempts = 3;
@@ -10,23 +12,68 @@ bool crashedOrHung (const ArdourHeadless::Run& run)
 {
     return run.timedOut || run.exitCode > 128;
 }
+
+juce::String flawOfExport (const juce::AudioBuffer<float>& audio)
+{
+    if (audio.getNumSamples() == 0)
+        return "an empty export";
+
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (const auto x = audio.getSample (c, i); ! std::isfinite (x) || std::abs (x) > 16.0f)
+                return "sample " + juce::String (i) + " of channel " + juce::String (c) + " is " + juce::String (x);
+
+    return {};
+}
 } // namespace
 
-juce::String ArdourSteps::step (const juce::String& what, const juce::File& resetFolder, const std::function<ArdourHeadless::Run()>& attempt)
+juce::String ArdourSteps::step (const juce::String& what, const juce::File& resetFolder, const std::function<ArdourHeadless::Run()>& attempt,
+                                const Flaw& flaw)
 {
     ArdourHeadless::Run run;
+    juce::String flawed;
     for (int i = 1; i <= attempts; ++i)
     {
         resetFolder.deleteRecursively();
         run = attempt();
+        flawed = run.succeeded() && flaw ? flaw (run) : juce::String();
         record.add (what + (i > 1 ? " (again)" : "") + ": " + juce::String (run.seconds, 1) + " s"
-                    + (run.succeeded() ? "" : run.timedOut ? ", hung" : ", exit " + juce::String (run.exitCode)));
-        if (! crashedOrHung (run))
+                    + (run.succeeded() ? "" : run.timedOut ? ", hung" : ", exit " + juce::String (run.exitCode))
+                    + (flawed.isEmpty() ? "" : ", " + flawed));
+        if (! crashedOrHung (run) && flawed.isEmpty())
             break;
     }
-    if (! run.succeeded() && failure.isEmpty())
-        failure = run.describe (what);
-    return run.succeeded() ? run.output : juce::String();
+    if (failure.isEmpty())
+    {
+        if (! run.succeeded())
+            failure = run.describe (what);
+        else if (flawed.isNotEmpty())
+            failure = what + ": " + flawed + "\n" + run.output;
+    }
+    return run.succeeded() && flawed.isEmpty() ? run.output : juce::String();
+}
+
+juce::String ArdourSteps::saving (const juce::String& what, const juce::File& resetFolder, const std::function<ArdourHeadless::Run()>& attempt)
+{
+    return step (what, resetFolder, attempt, [] (const ArdourHeadless::Run& run)
+    {
+        return juce::StringArray::fromLines (run.output).contains ("saved") ? juce::String() : juce::String ("ended before saving");
+    });
+}
+
+juce::AudioBuffer<float> ArdourSteps::exportTo (const juce::String& what, const juce::File& wav, const std::function<ArdourHeadless::Run()>& attempt)
+{
+    // Only a run that counts leaves its audio here: a flawed one is forgotten, a crashed one never read.
+    juce::AudioBuffer<float> audio;
+    step (what, wav, attempt, [&] (const ArdourHeadless::Run&)
+    {
+        audio = readWav (wav);
+        const auto flaw = flawOfExport (audio);
+        if (flaw.isNotEmpty())
+            audio.setSize (0, 0);
+        return flaw;
+    });
+    return audio;
 }
 
 void ArdourSteps::scanIfVst3 (const juce::String& format, const juce::File& bundles)

@@ -27,4 +27,4 @@ for _, n in ipairs (settings.notes) do
 end
 model:apply_command (Session, notes)
 
-dofile (settings.scripts .. "/save_new_session.lua") ()
+dofile (settings.scripts .. "/save_new_session.lua") (settings)

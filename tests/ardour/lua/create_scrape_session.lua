@@ -9,4 +9,4 @@ local track = dofile (settings.scripts .. "/wexla_track.lua") (settings, "Scrape
 
 dofile (settings.scripts .. "/scrape_region.lua") (track, settings)
 
-dofile (settings.scripts .. "/save_new_session.lua") ()
+dofile (settings.scripts .. "/save_new_session.lua") (settings)

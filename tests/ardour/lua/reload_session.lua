@@ -25,5 +25,5 @@ if settings.format == "VST3" then
     end
 end
 
-Session:save_state (settings.reloadedSnapshot, false, false, false, false, false)
+dofile (settings.scripts .. "/save_state.lua") (settings.reloadedSnapshot)
 close_session ()
