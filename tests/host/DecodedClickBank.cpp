@@ -136,7 +136,7 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
     for (int index = 0; index < (int) norms.size(); index += numTakes)
     {
         double best = -1.0;
-        int bestLag = 0;
+        int bestLag = 0, bestTake = 0;
 
         for (int take = index; take < index + numTakes; ++take)
         for (int lag = 0; lag <= maxLag; ++lag)
@@ -150,6 +150,7 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
                 {
                     best = similarity;
                     bestLag = lag;
+                    bestTake = take - index;
                 }
             }
         }
@@ -163,6 +164,7 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
             match.similarity = best;
             match.id = id;
             match.lag = bestLag;
+            match.take = bestTake;
         }
         else if (best > match.runnerUpSimilarity)
         {
@@ -172,6 +174,21 @@ DecodedClickBank::Match DecodedClickBank::identify (const float* mono, int maxLa
     }
 
     return match;
+}
+
+double DecodedClickBank::similarityOver (const float* mono, const Match& match, int frames) const
+{
+    frames = std::clamp (frames, 1, framesCompared);
+    const auto* take = clicks.data() + (size_t) indexOf (match.id, match.take) * framesCompared;
+    double dot = 0.0, audioEnergy = 0.0, takeEnergy = 0.0;
+    for (int f = 0; f < frames; ++f)
+    {
+        const double a = mono[match.lag + f], t = take[f];
+        dot += a * t;
+        audioEnergy += a * a;
+        takeEnergy += t * t;
+    }
+    return audioEnergy > 0.0 && takeEnergy > 0.0 ? dot / std::sqrt (audioEnergy * takeEnergy) : 0.0;
 }
 
 std::ostream& operator<< (std::ostream& os, const DecodedClickBank::Id& id)

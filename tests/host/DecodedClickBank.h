@@ -28,6 +28,7 @@ public:
         Id id;
         double similarity = 0.0; // normalised correlation with the best take of the best click, at its best lag
         int lag = 0;             // that lag: where in the audio the click starts
+        int take = 0;            // that take, 0 for the first
         Id runnerUp;             // the best of all other clicks
         double runnerUpSimilarity = 0.0;
     };
@@ -56,6 +57,10 @@ public:
     // The click one of whose takes' first framesCompared frames (summed to mono) best match the audio starting at
     // one of the offsets 0 to maxLag of mono (which must hold framesCompared + maxLag samples).
     Match identify (const float* mono, int maxLag) const;
+
+    // The normalised correlation of the match's take with the same audio over only its first frames
+    // (at most framesCompared): how like the click its strike is, whatever sounds after it.
+    double similarityOver (const float* mono, const Match& match, int frames) const;
 
 private:
     int numTakes = 0;

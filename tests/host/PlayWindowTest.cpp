@@ -86,13 +86,25 @@ struct Heard
     int ridge;
     double seconds;
     double similarity;
+    double strikeSimilarity;   // over the click's rub, strike and first ring alone
     bool underTheRasp = false; // found by comparing the whole gap around it with the bank, not by its onset
 };
 
 std::ostream& operator<< (std::ostream& os, const Heard& heard)
 {
-    return os << "ridge " << heard.ridge << " at " << heard.seconds << " s (" << heard.similarity
-              << (heard.underTheRasp ? ", under the rasp" : "") << ")";
+    return os << "ridge " << heard.ridge << " at " << heard.seconds << " s (" << heard.similarity << ", strike "
+              << heard.strikeSimilarity << (heard.underTheRasp ? ", under the rasp" : "") << ")";
+}
+
+// How long a click's rub, strike and first ring last: what sounds later (the stick's rasp as the
+// pointer's last moves arrive at once, the next click) is left out of how like its click it is.
+const int strikeFrames = (int) std::lround (0.0116 * rate);
+
+Heard heardAt (const std::vector<float>& mono, int from, const DecodedClickBank::Match& match, bool underTheRasp)
+{
+    const auto& bank = DecodedClickBank::shared();
+    return { match.id.slot - 1, (from + match.lag) / rate, match.similarity,
+             bank.similarityOver (mono.data() + from, match, strikeFrames), underTheRasp };
 }
 
 // A click struck while the stick's rasp sounds as loud as its strike has no onset that stands out:
@@ -116,14 +128,14 @@ void addClicksUnderTheRasp (const std::vector<float>& mono, std::vector<Heard>& 
         if (heard[i].seconds - heard[i - 1].seconds <= 1.5 * usual)
             continue;
 
-        Heard best { -1, 0.0, likeAClick, true };
+        Heard best { -1, 0.0, likeAClick, 0.0, true };
         const auto from = (int) std::lround ((heard[i - 1].seconds + shortestGap) * rate);
         const auto to = (int) std::lround ((heard[i].seconds - shortestGap) * rate);
         for (auto start = from; start < to; start += maxLag + 1)
         {
             const auto match = DecodedClickBank::shared().identify (mono.data() + start, maxLag);
             if (match.similarity > best.similarity)
-                best = { match.id.slot - 1, (start + match.lag) / rate, match.similarity, true };
+                best = heardAt (mono, start, match, true);
         }
 
         // The gaps on both sides are compared again after it.
@@ -152,7 +164,7 @@ std::vector<Heard> clicksIn (const juce::AudioBuffer<float>& take)
             onset = DecodedClickBank::onsetFrom (mono, onset + DecodedClickBank::strikeLead + 1);
             continue;
         }
-        heard.push_back ({ match.id.slot - 1, (from + match.lag) / rate, match.similarity });
+        heard.push_back (heardAt (mono, from, match, false));
         onset = DecodedClickBank::onsetFrom (mono, onset + gap);
     }
     addClicksUnderTheRasp (mono, heard);
@@ -221,7 +233,7 @@ TEST_P (PlayWindow, PlaysTheClicksOfTheRidgesUnderThePointerAndTheKeys)
     EXPECT_EQ (heardRidges, c.ridges) << testing::PrintToString (heard);
     // The rasp sounding with a click makes it less like the bank's.
     for (const auto& click : heard)
-        EXPECT_GT (click.similarity, click.underTheRasp ? 0.8 : 0.9) << click;
+        EXPECT_GT (click.strikeSimilarity, click.underTheRasp ? 0.8 : 0.9) << click;
 
     const auto own = PluginState::ownState (PluginState::readFile (state.getFile()), "VST3");
     ASSERT_TRUE (own.has_value());
